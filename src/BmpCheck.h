@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// Checks a BMP file's headers against its length before the library's
+// reader sees it: that reader trusts the file and can corrupt memory on a
+// malformed one. Returns an empty string for a file that is safe to load,
+// otherwise a short reason ("missing", "not a readable BMP: ...").
+std::string bmp_file_problem(const char* path);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Personagem.h"
+
+// A player: number 1 steers with the arrow keys, number 2 with W, A, S, D.
+// Does not own its sheet.
+class Jogador : public Personagem {
+  public:
+    Jogador();
+    explicit Jogador(short num);
+    ~Jogador();
+
+    short getnum();
+    void Movimento() override;
+    // Sets the blocking flags from contact with the other player and from the
+    // screen's bounds (left, right, top, bottom).
+    void testecolisao(Jogador* outro, int esquerda, int direita, int topo, int fundo);
+
+  private:
+    void passo(bool vertical, short novo_sx, short novo_sy);
+
+    short num;
+
+    friend struct Sonda;
+};

@@ -1,0 +1,32 @@
+#include "Jogo.h"
+
+#include "GerenciadorGrafico.h"
+
+#include <allegro.h>
+
+Jogo::Jogo() {}
+
+// The buffer goes first; the level, destroyed next, only links to it.
+Jogo::~Jogo() { destroy_bitmap(buffer); }
+
+void Jogo::Inicializar() {
+    buffer = create_bitmap(800, 600);
+    if (!buffer) GerenciadorGrafico::fail("not enough memory for the 800 x 600 back buffer");
+    mapa.setbuffer(buffer);
+    mapa.Inicializar();
+}
+
+void Jogo::Iniciar() {
+    mapa.setjogadores(jogador1, jogador2);
+    mapa.setmenu(menu);
+    mapa.Entrar();
+}
+
+void Jogo::setjogadores(Jogador* primeiro, Jogador* segundo) {
+    jogador1 = primeiro;
+    jogador2 = segundo;
+}
+
+void Jogo::setmenu(Menu* novo) { menu = novo; }
+
+BITMAP* Jogo::getbuffer() { return buffer; }
