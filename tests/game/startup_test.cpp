@@ -1,0 +1,234 @@
+// Start-up and end of a run: the library, the window, the twelve pictures,
+// the links between objects and the tear-down.
+
+#include "Harness.h"
+#include "Sonda.h"
+
+#include <gtest/gtest.h>
+
+using namespace harness;
+
+namespace {
+
+// Leaves the first root menu at once.
+Step leave_at_once() { return Step("escape in the root menu", {KEY_ESC}, on(Screen::Root)); }
+
+struct Start : ::testing::Test {
+    // A run that stops at its first presented frame, to look at start-up.
+    void start(Game& r) {
+        r.on_frame = [](Game& run) { run.stop("first frame"); };
+        r.play();
+    }
+};
+
+TEST_F(Start, LoadsTheTwelvePicturesInOrder) {
+    Game r;
+    start(r);
+    EXPECT_EQ(r.loaded_files(),
+              (std::vector<std::string>{"mar.bmp", "Barreira1.bmp", "Tanque1.bmp", "Aquatico1.bmp",
+                                        "Aquatico1.bmp", "Aquatico1.bmp", "Objeto1b.bmp",
+                                        "Objeto2b.bmp", "Menuraiz.bmp", "Menucreditos.bmp",
+                                        "Menusair.bmp", "Objeto1b.bmp"}));
+}
+
+TEST_F(Start, StartsTheLibraryBeforeAnyBitmap) {
+    Game r;
+    start(r);
+    std::vector<Call> calls;
+    for (const Event& e : r.events) {
+        if (e.call == Call::Load) break;
+        calls.push_back(e.call);
+    }
+    EXPECT_EQ(calls, (std::vector<Call>{Call::Init, Call::SetGfx, Call::Timer, Call::Keyboard,
+                                        Call::Mouse, Call::Create}));
+    EXPECT_EQ(r.of(Call::SetGfx).at(0).name, "windowed");
+    EXPECT_EQ(r.of(Call::Create).at(0).value, 800);
+}
+
+TEST_F(Start, PlayersStartWithTheirValues) {
+    Game r;
+    r.on_frame = [](Game& run) {
+        struct Want {
+            Jogador& j;
+            short num, x;
+            const char* sheet;
+        };
+        for (Want w : {Want{run.p1(), 1, 250, "Objeto1b.bmp"}, Want{run.p2(), 2, 450, "Objeto2b.bmp"}}) {
+            EXPECT_EQ(w.j.getnum(), w.num);
+            EXPECT_EQ(w.j.getx(), w.x);
+            EXPECT_EQ(w.j.gety(), 250);
+            EXPECT_EQ(w.j.geth(), 177);
+            EXPECT_EQ(w.j.getl(), 65);
+            EXPECT_EQ(w.j.getvx(), 1);
+            EXPECT_EQ(w.j.getvy(), 1);
+            EXPECT_EQ(w.j.getsx(), 11);
+            EXPECT_EQ(w.j.getsy(), 5);
+            EXPECT_EQ(w.j.getorientacao(), 1);
+            EXPECT_EQ(run.name_of(w.j.getimg()), w.sheet);
+            EXPECT_FALSE(Sonda::bloqcima(w.j) || Sonda::bloqbaixo(w.j) || Sonda::bloqdireita(w.j) ||
+                         Sonda::bloqesquerda(w.j));
+        }
+        run.stop("checked");
+    };
+    r.play();
+    EXPECT_EQ(r.stopped_by, "checked");
+}
+
+TEST_F(Start, EveryDrawingObjectHoldsTheOneBuffer) {
+    Game r;
+    r.on_frame = [](Game& run) {
+        BITMAP* buffer = run.jogo().getbuffer();
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(buffer->w, 800);
+        EXPECT_EQ(buffer->h, 600);
+        Mapa1& m = run.mapa();
+        EXPECT_EQ(Sonda::buffer(run.p1()), buffer);
+        EXPECT_EQ(Sonda::buffer(run.p2()), buffer);
+        EXPECT_EQ(Sonda::buffer(run.menu()), buffer);
+        EXPECT_EQ(m.getbuffer(), buffer);
+        EXPECT_EQ(Sonda::buffer(Sonda::mar(m)), buffer);
+        EXPECT_EQ(Sonda::buffer(Sonda::fundo(m)), buffer);
+        EXPECT_EQ(Sonda::buffer(Sonda::tanque(m)), buffer);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(Sonda::buffer(Sonda::peixe(m, n)), buffer);
+        // The links set at start-up.
+        EXPECT_EQ(Sonda::jogo(run.menu()), &run.jogo());
+        EXPECT_EQ(Sonda::menu(run.jogo()), &run.menu());
+        EXPECT_EQ(Sonda::jogador1(run.jogo()), &run.p1());
+        EXPECT_EQ(Sonda::jogador2(run.jogo()), &run.p2());
+        // The cursor is a bitmap of its own, cut from player 1's file.
+        EXPECT_EQ(run.name_of(Sonda::cursor(run.menu())), "Objeto1b.bmp");
+        EXPECT_NE(Sonda::cursor(run.menu()), run.p1().getimg());
+        run.stop("checked");
+    };
+    r.play();
+    EXPECT_EQ(r.stopped_by, "checked");
+}
+
+TEST(Depth, DesktopDepthIsKeptAndZeroMeans32) {
+    struct Case {
+        int desktop, window;
+    };
+    for (Case c : {Case{16, 16}, Case{0, 32}, Case{32, 32}, Case{24, 24}}) {
+        Options o;
+        o.desktop_depth = c.desktop;
+        Game r(o);
+        r.on_frame = [c](Game& run) {
+            // Every bitmap shares the window's depth, as masked drawing needs.
+            EXPECT_EQ(bitmap_color_depth(screen), c.window);
+            EXPECT_EQ(bitmap_color_depth(run.jogo().getbuffer()), c.window);
+            EXPECT_EQ(bitmap_color_depth(run.p2().getimg()), c.window);
+            run.stop("first frame");
+        };
+        r.play();
+        ASSERT_EQ(r.of(Call::SetGfx).size(), 1u);
+        EXPECT_EQ(r.of(Call::SetGfx)[0].value, c.window) << "desktop depth " << c.desktop;
+    }
+}
+
+TEST(Game, LeavingTheRootMenuAtOnceEndsTheRun) {
+    Game r;
+    r.script({leave_at_once()});
+    EXPECT_TRUE(r.play()) << r.stopped_by;
+    EXPECT_EQ(r.presents, 0) << "Escape is tested before the first present";
+    EXPECT_EQ(r.loaded_files().size(), 12u);
+    EXPECT_EQ(r.rests_in_order(), (std::vector<unsigned>{200}));
+    ASSERT_EQ(r.of(Call::ShowMouse).size(), 1u);
+    EXPECT_EQ(r.of(Call::ShowMouse)[0].name, "screen");
+}
+
+TEST(Game, TearDownReleasesTheBufferOnceThenTheLevel) {
+    Game r;
+    r.script({leave_at_once()});
+    ASSERT_TRUE(r.play()) << r.stopped_by;
+    std::vector<std::string> after;
+    bool cleared = false;
+    for (const Event& e : r.events) {
+        if (e.call == Call::ClearKeybuf) cleared = true;
+        if (cleared && e.call == Call::Destroy) after.push_back(e.name);
+    }
+    ASSERT_TRUE(cleared);
+    // The key buffer is emptied first; then the back buffer, then the level's
+    // members in reverse order: three fish, the tank, the overlay, the sea.
+    EXPECT_EQ(after, (std::vector<std::string>{"buffer", "Aquatico1.bmp", "Aquatico1.bmp",
+                                               "Aquatico1.bmp", "Tanque1.bmp", "Barreira1.bmp",
+                                               "mar.bmp"}));
+    EXPECT_EQ(r.bad_destroys, 0);
+    std::multiset<std::string> kept;
+    for (auto& [b, name] : r.alive) kept.insert(name);
+    EXPECT_EQ(kept, (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
+                                                "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
+}
+
+TEST(Game, NoMouseStillPlays) {
+    Options o;
+    o.fail_mouse = true;
+    Game r(o);
+    r.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
+              Step("walk down", {KEY_DOWN}, frames(10),
+                   [](Game& run) { EXPECT_EQ(run.p1().gety(), 260); }),
+              Step("escape", {KEY_ESC}, on(Screen::Dialog)),
+              Step("choose yes", {KEY_LEFT}, frames(1)),
+              Step("confirm", {KEY_ENTER}, on(Screen::Level1)),
+              Step("escape again", {KEY_ESC}, on(Screen::Dialog)),
+              Step("leave from the next root menu", {KEY_LEFT}, frames(1)),
+              Step("yes, then escape in the root menu", {KEY_ENTER}, frames(1))});
+    // Enter answers yes; the root menu then still sees it and starts a new game. The
+    // second time the script swaps Enter for Escape during the root menu's pause.
+    int yes = 0;
+    r.on_rest = [&yes](Game& run, unsigned ms) {
+        if (ms == 200 && run.showing() == Screen::Dialog && key[KEY_ENTER] && ++yes == 2)
+            run.hold({KEY_ESC});
+    };
+    EXPECT_TRUE(r.play()) << r.stopped_by;
+    EXPECT_EQ(r.of(Call::Mouse).size(), 1u);
+}
+
+// Failures at start-up end the process: run them in a child.
+struct Fatal : ::testing::Test {
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(Fatal, FailedGraphicsModeShowsTheLibraryTextAndExitsMinusOne) {
+    Options o;
+    o.fail_gfx = true;
+    o.echo = true;
+    o.gfx_error = "Unable to find a suitable graphics driver";
+    EXPECT_EXIT(
+        {
+            Game r(o);
+            r.play();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(255),
+        "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 ");
+}
+
+TEST_F(Fatal, LibraryThatCannotStartSaysSoOnStderr) {
+    Options o;
+    o.fail_init = true;
+    o.echo = true;
+    EXPECT_EXIT(
+        {
+            Game r(o);
+            r.play();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^jogo: cannot start the Allegro library.*\nharness: loads=0 ");
+}
+
+TEST_F(Fatal, BackBufferThatCannotBeCreatedEndsWithAMessage) {
+    Options o;
+    o.fail_buffer = true;
+    o.echo = true;
+    EXPECT_EXIT(
+        {
+            Game r(o);
+            r.play();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "jogo: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not enough "
+        "memory for the 800 x 600 back buffer\n\\]\nharness: loads=0 ");
+}
+
+} // namespace

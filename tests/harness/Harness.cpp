@@ -1,0 +1,453 @@
+#include "Harness.h"
+
+#include "Principal.h"
+#include "Sonda.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+extern "C" {
+int __real__install_allegro_version_check(int, int*, int (*)(void (*)(void)), int);
+int __real_set_gfx_mode(int, int, int, int, int);
+BITMAP* __real_create_bitmap(int, int);
+BITMAP* __real_load_bitmap(const char*, RGB*);
+void __real_destroy_bitmap(BITMAP*);
+void __real_blit(BITMAP*, BITMAP*, int, int, int, int, int, int);
+void __real_masked_stretch_blit(BITMAP*, BITMAP*, int, int, int, int, int, int, int, int);
+void __real_clear_bitmap(BITMAP*);
+}
+
+namespace harness {
+
+namespace {
+Game* running = nullptr;
+bool library_up = false;
+SYSTEM_DRIVER* original_driver = nullptr;
+SYSTEM_DRIVER patched_driver;
+int fake_depth = 0;
+int answer_depth() { return fake_depth; }
+
+// The back buffer gets a copy of its vtable whose sprite entries record the
+// call: draw_sprite is inline and cannot be wrapped at link time.
+GFX_VTABLE recording_vtable;
+GFX_VTABLE* plain_vtable = nullptr;
+
+void record_sprite(BITMAP* dst, BITMAP* sprite, int x, int y, bool paletted) {
+    if (running) {
+        Draw d{false, sprite, running->name_of(sprite), 0, 0, sprite->w, sprite->h, x, y, sprite->w,
+               sprite->h};
+        running->on_draw(d);
+    }
+    if (paletted)
+        plain_vtable->draw_256_sprite(dst, sprite, x, y);
+    else
+        plain_vtable->draw_sprite(dst, sprite, x, y);
+}
+void sprite_hook(BITMAP* d, BITMAP* s, int x, int y) { record_sprite(d, s, x, y, false); }
+void sprite256_hook(BITMAP* d, BITMAP* s, int x, int y) { record_sprite(d, s, x, y, true); }
+
+void watch_draws(BITMAP* b) {
+    plain_vtable = b->vtable;
+    recording_vtable = *b->vtable;
+    recording_vtable.draw_sprite = sprite_hook;
+    recording_vtable.draw_256_sprite = sprite256_hook;
+    b->vtable = &recording_vtable;
+}
+
+void at_exit_summary() {
+    if (running && running->options().echo) {
+        std::fprintf(stderr, "harness: loads=%zu presents=%ld\n", running->loaded_files().size(),
+                     running->presents);
+    }
+}
+
+std::string base_name(const char* path) {
+    std::string p = path ? path : "";
+    auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+} // namespace
+
+Game* current() { return running; }
+
+const char* screen_name(Screen s) {
+    switch (s) {
+    case Screen::None: return "none";
+    case Screen::Root: return "root menu";
+    case Screen::Credits: return "credits";
+    case Screen::Dialog: return "exit dialog";
+    case Screen::Level1: return "screen 1";
+    case Screen::Level2: return "screen 2";
+    case Screen::Level3: return "screen 3";
+    }
+    return "?";
+}
+
+std::function<bool(Game&)> frames(long n) {
+    return [n, start = -1L](Game& r) mutable {
+        if (start < 0) start = r.frame() - 1;
+        return r.frame() - start >= n;
+    };
+}
+
+std::function<bool(Game&)> on(Screen s) {
+    return [s](Game& r) { return r.showing() == s; };
+}
+
+std::string source_dir() {
+    const char* root = std::getenv("JOGO_TEST_ROOT");
+    return root && *root ? root : JOGO_SOURCE_DIR;
+}
+
+std::string copy_pictures() {
+    char pattern[] = "/tmp/jogo-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir) throw std::runtime_error("mkdtemp failed");
+    fs::create_directories(fs::path(dir) / "Arquivos");
+    fs::copy(fs::path(source_dir()) / "Arquivos" / "Imagens", fs::path(dir) / "Arquivos" / "Imagens",
+             fs::copy_options::recursive);
+    return dir;
+}
+
+Game::Game(Options options) : options_(std::move(options)) {
+    if (options_.workdir.empty()) options_.workdir = source_dir();
+}
+
+Game::~Game() {
+    if (running == this) running = nullptr;
+    delete[] storage_;
+}
+
+Principal& Game::app() { return *reinterpret_cast<Principal*>(storage_); }
+Jogador& Game::p1() { return Sonda::jogador1(app()); }
+Jogador& Game::p2() { return Sonda::jogador2(app()); }
+Menu& Game::menu() { return Sonda::menu(app()); }
+Jogo& Game::jogo() { return Sonda::jogo(app()); }
+Mapa1& Game::mapa() { return Sonda::mapa(app()); }
+BITMAP* Game::shown() const { return screen; }
+
+void Game::hold(std::initializer_list<int> keys) { hold(std::vector<int>(keys)); }
+
+void Game::hold(const std::vector<int>& keys) {
+    for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
+    for (int k : keys) key[k] = 1;
+}
+
+void Game::pointer(int x, int y, int buttons) {
+    mouse_x = x;
+    mouse_y = y;
+    mouse_b = buttons;
+}
+
+void Game::stop(const std::string& why) { throw Stop(why); }
+
+void Game::note(Call c, const std::string& name, BITMAP* b, int value) {
+    if (options_.record) events.push_back(Event{c, name, b, value, frames_});
+}
+
+std::vector<Event> Game::of(Call c) const {
+    std::vector<Event> out;
+    for (const Event& e : events)
+        if (e.call == c) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> Game::loaded_files() const {
+    std::vector<std::string> out;
+    for (const Event& e : events)
+        if (e.call == Call::Load) out.push_back(e.name);
+    return out;
+}
+
+std::vector<unsigned> Game::rests_in_order() const {
+    std::vector<unsigned> out;
+    for (const Event& e : events)
+        if (e.call == Call::Rest) out.push_back(static_cast<unsigned>(e.value));
+    return out;
+}
+
+std::string Game::name_of(BITMAP* b) const {
+    if (b == screen) return "screen";
+    auto it = alive.find(b);
+    return it == alive.end() ? "?" : it->second;
+}
+
+void Game::on_draw(const Draw& d) { frame_draws_.push_back(d); }
+
+// Names the frame by its last background picture and the enemies drawn.
+void Game::classify() {
+    screen_ = Screen::None;
+    bool tank = false, fish = false;
+    for (const Draw& d : frame_draws_) {
+        if (d.stretch && d.name == "Tanque1.bmp") tank = true;
+        if (d.stretch && d.name == "Aquatico1.bmp") fish = true;
+        if (d.stretch) continue;
+        if (d.name == "Menuraiz.bmp") screen_ = Screen::Root;
+        else if (d.name == "Menucreditos.bmp") screen_ = Screen::Credits;
+        else if (d.name == "Menusair.bmp") screen_ = Screen::Dialog;
+        else if (d.name == "Barreira1.bmp") screen_ = Screen::Level1;
+        else if (d.name == "Praia1.bmp") screen_ = Screen::Level2;
+        if (d.name == "Praia1.bmp") tank = fish = false;
+    }
+    if (screen_ == Screen::Level2 && fish && !tank) screen_ = Screen::Level3;
+}
+
+void Game::on_present() {
+    ++frames_;
+    ++presents;
+    char here;
+    if (stack_top_ > &here) {
+        std::size_t depth = static_cast<std::size_t>(stack_top_ - &here);
+        if (depth > deepest_stack) deepest_stack = depth;
+    }
+    classify();
+    shown_draws_.swap(frame_draws_);
+    frame_draws_.clear();
+    note(Call::Present);
+    if (frames_ > options_.max_frames) stop("more than " + std::to_string(options_.max_frames) + " frames");
+    if (on_frame) on_frame(*this);
+}
+
+void Game::script(std::vector<Step> steps) {
+    steps_ = std::move(steps);
+    step_ = 0;
+    step_start_ = 0;
+    on_frame = [this](Game&) { run_steps(); };
+}
+
+namespace {
+void apply(Game& r, const Step& s) {
+    r.hold(s.keys);
+    if (s.mx >= 0) r.pointer(s.mx, s.my, s.mb);
+    else mouse_b = s.mb;
+}
+} // namespace
+
+void Game::run_steps() {
+    while (step_ < steps_.size()) {
+        Step& s = steps_[step_];
+        if (!s.until || !s.until(*this)) {
+            if (frames_ - step_start_ > s.max_frames)
+                stop("step '" + s.what + "' did not finish in " + std::to_string(s.max_frames) +
+                     " frames (showing " + screen_name(screen_) + ")");
+            return;
+        }
+        if (s.check) s.check(*this);
+        ++step_;
+        step_start_ = frames_;
+        // The next step's condition is first asked after a frame with its input.
+        if (step_ < steps_.size()) {
+            apply(*this, steps_[step_]);
+            return;
+        }
+    }
+    stop("the script ended while the game still runs (showing " + std::string(screen_name(screen_)) +
+         ")");
+}
+
+namespace {
+void body(void* arg) {
+    Game* r = static_cast<Game*>(arg);
+    Principal* p = &r->app();
+    try {
+        new (p) Principal();
+        p->~Principal();
+    } catch (const Stop& s) {
+        r->stopped_by = s.what();
+    }
+}
+} // namespace
+
+bool Game::play() {
+    if (started_) throw std::logic_error("a Game plays once");
+    started_ = true;
+    storage_ = new unsigned char[sizeof(Principal)];
+    std::memset(storage_, 0, sizeof(Principal));
+    running = this;
+    hold({});
+    pointer(0, 0, 0);
+    if (!steps_.empty()) apply(*this, steps_[0]);
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) saved_cwd_ = cwd;
+    if (chdir(options_.workdir.c_str()) != 0) throw std::runtime_error("cannot enter " + options_.workdir);
+    if (options_.echo) std::atexit(at_exit_summary);
+
+    struct Top {
+        static void run(void* arg) {
+            Game* r = static_cast<Game*>(arg);
+            char top;
+            r->stack_top_ = &top;
+            body(arg);
+        }
+    };
+    Principal::NaPilhaGrande(Top::run, this, Principal::PILHA);
+
+    if (!saved_cwd_.empty() && chdir(saved_cwd_.c_str()) != 0) std::perror("chdir");
+    if (screen) {
+        __real_destroy_bitmap(screen);
+        screen = nullptr;
+    }
+    hold({});
+    pointer(0, 0, 0);
+    running = nullptr;
+    return stopped_by.empty();
+}
+
+} // namespace harness
+
+using harness::Call;
+using harness::running;
+
+extern "C" {
+
+int __wrap__install_allegro_version_check(int, int* errno_ptr, int (*atexit_ptr)(void (*)(void)),
+                                          int version) {
+    if (running) running->note(Call::Init);
+    if (running && running->options().fail_init) return -1;
+    if (!harness::library_up) {
+        if (__real__install_allegro_version_check(SYSTEM_NONE, errno_ptr, atexit_ptr, version) != 0)
+            return -1;
+        harness::library_up = true;
+        harness::original_driver = system_driver;
+    }
+    harness::patched_driver = *harness::original_driver;
+    if (running && running->options().desktop_depth >= 0) {
+        harness::fake_depth = running->options().desktop_depth;
+        harness::patched_driver.desktop_color_depth = harness::answer_depth;
+    }
+    system_driver = &harness::patched_driver;
+    return 0;
+}
+
+int __wrap_set_gfx_mode(int card, int w, int h, int vw, int vh) {
+    (void)vw;
+    (void)vh;
+    if (running) {
+        running->note(Call::SetGfx, card == GFX_AUTODETECT_WINDOWED ? "windowed" : "other", nullptr,
+                      get_color_depth());
+        if (running->options().fail_gfx) {
+            ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, running->options().gfx_error.c_str());
+            return -1;
+        }
+    }
+    if (screen) __real_destroy_bitmap(screen);
+    screen = __real_create_bitmap(w, h);
+    __real_clear_bitmap(screen);
+    if (running && running->options().fast) set_clip_rect(screen, 0, 0, 0, 0);
+    return 0;
+}
+
+int __wrap_install_timer() {
+    if (running) running->note(Call::Timer);
+    return 0;
+}
+
+int __wrap_install_keyboard() {
+    if (running) running->note(Call::Keyboard);
+    return 0;
+}
+
+int __wrap_install_mouse() {
+    if (running) running->note(Call::Mouse);
+    return running && running->options().fail_mouse ? -1 : 3;
+}
+
+void __wrap_allegro_message(const char* fmt, ...) {
+    char text[4096];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (running) {
+        running->note(Call::Message, text);
+        if (running->options().echo) std::fprintf(stderr, "allegro_message: [%s]\n", text);
+    }
+}
+
+void __wrap_clear_keybuf() {
+    if (running) running->note(Call::ClearKeybuf);
+}
+
+void __wrap_show_mouse(BITMAP* b) {
+    if (running) running->note(Call::ShowMouse, b == screen ? "screen" : "other", b);
+}
+
+BITMAP* __wrap_create_bitmap(int w, int h) {
+    if (running && running->options().fail_buffer) {
+        running->note(Call::Create, "failed", nullptr, w);
+        return nullptr;
+    }
+    BITMAP* b = __real_create_bitmap(w, h);
+    if (running && b) {
+        harness::watch_draws(b);
+        if (running->options().fast) set_clip_rect(b, 0, 0, 0, 0);
+        running->alive[b] = "buffer";
+        running->note(Call::Create, "buffer", b, w);
+    }
+    return b;
+}
+
+BITMAP* __wrap_load_bitmap(const char* path, RGB* pal) {
+    std::string name = harness::base_name(path);
+    BITMAP* b;
+    if (running && running->options().fast && (name == "Barreira1.bmp" || name == "Praia1.bmp"))
+        b = __real_create_bitmap(1, 1);
+    else
+        b = __real_load_bitmap(path, pal);
+    if (running) {
+        if (running->options().echo) std::fprintf(stderr, "load_bitmap: %s\n", path);
+        running->loads[name]++;
+        if (b) running->alive[b] = name;
+        running->note(Call::Load, name, b);
+    }
+    return b;
+}
+
+void __wrap_destroy_bitmap(BITMAP* b) {
+    if (running && b) {
+        auto it = running->alive.find(b);
+        if (it == running->alive.end()) {
+            running->bad_destroys++;
+            running->note(Call::Destroy, "?", b);
+        } else {
+            running->note(Call::Destroy, it->second, b);
+            running->alive.erase(it);
+        }
+        running->destroys++;
+        if (b->vtable == &harness::recording_vtable) b->vtable = harness::plain_vtable;
+    }
+    __real_destroy_bitmap(b);
+}
+
+void __wrap_blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) {
+    __real_blit(src, dst, sx, sy, dx, dy, w, h);
+    if (running && dst == screen) running->on_present();
+}
+
+void __wrap_masked_stretch_blit(BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx, int dy,
+                                int dw, int dh) {
+    if (running) running->on_draw(harness::Draw{true, s, running->name_of(s), sx, sy, sw, sh, dx, dy, dw, dh});
+    __real_masked_stretch_blit(s, d, sx, sy, sw, sh, dx, dy, dw, dh);
+}
+
+void __wrap_clear_bitmap(BITMAP* b) {
+    if (running) running->note(Call::Clear, running->name_of(b), b);
+    __real_clear_bitmap(b);
+}
+
+void __wrap_rest(unsigned int ms) {
+    if (running) {
+        running->rests[ms]++;
+        running->note(Call::Rest, "", nullptr, static_cast<int>(ms));
+        if (running->on_rest) running->on_rest(*running, ms);
+    }
+}
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+// Runs the real game code headless against the real Allegro library.
+//
+// The game is linked with GNU ld's --wrap for the library calls that touch
+// hardware, files or time. The library itself starts with SYSTEM_NONE, the
+// screen is a memory bitmap, and every blit to the screen ends a frame: the
+// test's frame hook runs there, sets keys and mouse for the next frame and
+// inspects state. Pauses are recorded, not slept.
+
+#include <allegro.h>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class Principal;
+class Jogador;
+class Menu;
+class Jogo;
+class Mapa1;
+
+namespace harness {
+
+enum class Call {
+    Init,
+    SetGfx,
+    Timer,
+    Keyboard,
+    Mouse,
+    Message,
+    ClearKeybuf,
+    Create,
+    Load,
+    Destroy,
+    Present,
+    Clear,
+    Rest,
+    ShowMouse,
+};
+
+struct Event {
+    Call call;
+    std::string name; // file name of a load, name of a destroyed bitmap, message text
+    BITMAP* bmp = nullptr;
+    int value = 0; // rest: milliseconds; set_gfx_mode: colour depth; create: width
+    long frame = 0; // frames presented before this call
+};
+
+// One drawing call into the back buffer.
+struct Draw {
+    bool stretch; // masked_stretch_blit, else draw_sprite
+    BITMAP* src;
+    std::string name; // file the source came from
+    int sx, sy, sw, sh, dx, dy, dw, dh;
+};
+
+enum class Screen { None, Root, Credits, Dialog, Level1, Level2, Level3 };
+const char* screen_name(Screen s);
+
+struct Options {
+    bool fail_init = false;   // allegro_init reports failure
+    int desktop_depth = -1;   // what desktop_color_depth answers; -1: the library's own (0 headless)
+    bool fail_gfx = false;    // set_gfx_mode fails with gfx_error
+    std::string gfx_error = "Unable to open an 800x600 window";
+    bool fail_mouse = false;  // install_mouse fails
+    bool fail_buffer = false; // create_bitmap fails
+    // Clip all drawing to one pixel and hand out 1 x 1 overlays: a frame then
+    // costs microseconds, for runs of millions of frames.
+    bool fast = false;
+    bool record = true;         // keep the event log (off for very long runs)
+    bool echo = false;          // print loads and messages on stderr (for death tests)
+    long max_frames = 200000;   // a run that presents more is aborted
+    std::string workdir;        // where the game runs; default: the source tree
+};
+
+// Thrown from a hook to end a run early; play() catches it.
+struct Stop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Game;
+
+// A step of a scripted run: hold these inputs until the condition holds,
+// then check and go on with the next step.
+struct Step {
+    Step(std::string what_, std::vector<int> keys_, std::function<bool(Game&)> until_,
+         std::function<void(Game&)> check_ = {})
+        : what(std::move(what_)), keys(std::move(keys_)), until(std::move(until_)),
+          check(std::move(check_)) {}
+    // The mouse for this step; without it the pointer stays where it is, buttons up.
+    Step&& mouse(int x, int y, int buttons = 0) && {
+        mx = x;
+        my = y;
+        mb = buttons;
+        return std::move(*this);
+    }
+    Step&& within(long frames) && {
+        max_frames = frames;
+        return std::move(*this);
+    }
+
+    std::string what;
+    std::vector<int> keys;
+    std::function<bool(Game&)> until;
+    std::function<void(Game&)> check;
+    int mx = -1, my = -1, mb = 0;
+    long max_frames = 5000;
+};
+
+// Steps that end after n frames.
+std::function<bool(Game&)> frames(long n);
+// Steps that end when the frame just presented shows this screen.
+std::function<bool(Game&)> on(Screen s);
+
+class Game {
+  public:
+    explicit Game(Options options = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Called at every present, after the frame reached the screen.
+    std::function<void(Game&)> on_frame;
+    // Called at every rest(ms) the game makes, before it returns.
+    std::function<void(Game&, unsigned)> on_rest;
+
+    // Plays the scripted steps: the first step's input holds from the start.
+    void script(std::vector<Step> steps);
+
+    // Runs the whole game: builds the application, which runs until a root
+    // menu is left, then destroys it. Returns false when a hook stopped it
+    // (the reason is in stopped_by).
+    bool play();
+
+    // While the game runs.
+    Principal& app();
+    Jogador& p1();
+    Jogador& p2();
+    Menu& menu();
+    Jogo& jogo();
+    Mapa1& mapa();
+    Screen showing() const { return screen_; }
+    long frame() const { return frames_; }
+    const std::vector<Draw>& draws() const { return shown_draws_; }
+    BITMAP* shown() const; // the screen bitmap, as last presented
+
+    // Input for the next tests the game makes.
+    void hold(std::initializer_list<int> keys);
+    void hold(const std::vector<int>& keys);
+    void pointer(int x, int y, int buttons = 0);
+    [[noreturn]] void stop(const std::string& why);
+
+    // What happened.
+    const Options& options() const { return options_; }
+    std::vector<Event> events;
+    std::string stopped_by;
+    std::map<std::string, int> loads;          // per file name
+    std::map<unsigned, long> rests;            // per duration
+    long presents = 0;
+    long destroys = 0;
+    long bad_destroys = 0;                     // of a bitmap not alive
+    std::map<BITMAP*, std::string> alive;      // bitmaps the game made and still holds
+    std::size_t deepest_stack = 0;             // bytes of stack used at the deepest present
+    std::vector<std::string> failures;         // script failures
+
+    std::vector<Event> of(Call c) const;
+    std::vector<std::string> loaded_files() const;
+    std::vector<unsigned> rests_in_order() const;
+    std::string name_of(BITMAP* b) const;
+
+    // Internal: called by the wrapped library calls.
+    void on_present();
+    void on_draw(const Draw& d);
+    void note(Call c, const std::string& name = "", BITMAP* b = nullptr, int value = 0);
+
+  private:
+    void classify();
+    void run_steps();
+
+    Options options_;
+    unsigned char* storage_ = nullptr;
+    bool started_ = false;
+    long frames_ = 0;
+    Screen screen_ = Screen::None;
+    std::vector<Draw> frame_draws_, shown_draws_;
+    std::vector<Step> steps_;
+    std::size_t step_ = 0;
+    long step_start_ = 0;
+    char* stack_top_ = nullptr;
+    std::string saved_cwd_;
+
+    friend struct Access;
+};
+
+// The run in progress, for the wrapped library calls.
+Game* current();
+
+// The repository's root, where the committed pictures live.
+std::string source_dir();
+
+// Copies the committed pictures into a fresh temporary folder laid out as
+// the game expects (dir/Arquivos/Imagens/...) and returns dir.
+std::string copy_pictures();
+
+} // namespace harness
