@@ -1,0 +1,14 @@
+#!/bin/sh
+# Draws the pictures and icons afresh and compares them byte for byte with
+# the committed ones. Usage: match_generator.sh REPO_ROOT
+set -eu
+root=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+/usr/bin/python3 "$root/tools/make_pictures.py" "$tmp/Imagens" --icons "$tmp/icons"
+status=0
+diff -r "$tmp/Imagens" "$root/Arquivos/Imagens" || status=1
+diff -r "$tmp/icons" "$root/data/icons" || status=1
+[ "$status" -eq 0 ] ||
+    echo "stale pictures: run tools/make_pictures.py --icons data/icons in the repository root" >&2
+exit "$status"
