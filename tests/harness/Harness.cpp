@@ -407,6 +407,7 @@ BITMAP* __wrap_load_bitmap(const char* path, RGB* pal) {
         running->loads[name]++;
         if (b) running->alive[b] = name;
         running->note(Call::Load, name, b);
+        if (running->on_load) running->on_load(*running, name);
     }
     return b;
 }

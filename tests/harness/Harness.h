@@ -128,6 +128,8 @@ class Game {
     std::function<void(Game&)> on_frame;
     // Called at every rest(ms) the game makes, before it returns.
     std::function<void(Game&, unsigned)> on_rest;
+    // Called after every load_bitmap the game makes, with the file's name.
+    std::function<void(Game&, const std::string&)> on_load;
 
     // Plays the scripted steps: the first step's input holds from the start.
     void script(std::vector<Step> steps);
