@@ -1,0 +1,135 @@
+// A very long session: a million screen passages and ten thousand returns
+// to the root menu with a new game, all on one ever-growing chain of calls.
+// Drawing is clipped to one pixel so that frames cost microseconds; every
+// rule of play still runs.
+
+#include "Harness.h"
+#include "Sonda.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace harness;
+
+namespace {
+
+struct Route {
+    long passages = 0, target_passages = 0;
+    long yes = 0, target_yes = 0;
+    long plays = 0;
+    int dialog_step = 0;
+    bool leaving = false;
+    int next_from_2 = 1; // alternates 1 and 3
+    long praia = 0;
+    long frame_at_escape = -1;
+    long early_pauses = 0; // 10 or 100 ms pauses before the run was ending
+};
+
+void teleport(Game& g, short x1, short y1, short x2, short y2) {
+    Sonda::x(g.p1()) = x1;
+    Sonda::y(g.p1()) = y1;
+    Sonda::x(g.p2()) = x2;
+    Sonda::y(g.p2()) = y2;
+}
+
+void drive(Game& g, Route& r) {
+    switch (g.showing()) {
+    case Screen::Dialog:
+        if (r.leaving) {
+            // Yes by the mouse (Escape is ignored here), then Escape in the root menu.
+            g.hold({KEY_ESC});
+            g.pointer(150, 480, 1);
+        } else if (r.dialog_step++ == 0) {
+            g.hold({KEY_LEFT});
+        } else {
+            g.hold({KEY_ENTER}); // yes; the nested root menu then sees Enter and plays
+            r.dialog_step = 0;
+            r.yes++;
+        }
+        return;
+    case Screen::Level1:
+    case Screen::Level2:
+    case Screen::Level3:
+        break;
+    default:
+        g.hold({KEY_ENTER});
+        return;
+    }
+    if (r.passages >= r.target_passages && r.yes >= r.target_yes) {
+        if (!r.leaving) r.frame_at_escape = g.frame();
+        r.leaving = true;
+        g.hold({KEY_ESC});
+        return;
+    }
+    long between = r.target_passages / (r.target_yes + 1);
+    if (r.yes < r.target_yes && r.passages >= (r.yes + 1) * between) {
+        g.hold({KEY_ESC});
+        return;
+    }
+    switch (g.showing()) {
+    case Screen::Level1:
+        teleport(g, 809, 100, 809, 330);
+        g.hold({KEY_RIGHT, KEY_D});
+        break;
+    case Screen::Level2:
+        if (r.next_from_2 == 1) {
+            teleport(g, -189, 100, -189, 330);
+            g.hold({KEY_LEFT, KEY_A});
+        } else {
+            teleport(g, 100, -189, 300, -189);
+            g.hold({KEY_UP, KEY_W});
+        }
+        r.next_from_2 = 4 - r.next_from_2;
+        break;
+    default:
+        teleport(g, 100, 629, 300, 629);
+        g.hold({KEY_DOWN, KEY_S});
+        break;
+    }
+}
+
+void long_run(long passages, long yes) {
+    Options o;
+    o.fast = true;
+    o.record = false;
+    o.max_frames = 4 * passages + 10 * yes + 1000;
+    Game g(o);
+    Route r;
+    r.target_passages = passages;
+    r.target_yes = yes;
+    g.on_frame = [&r](Game& game) { drive(game, r); };
+    g.on_load = [&r](Game& game, const std::string& file) {
+        if (game.frame() == 0) return; // start-up
+        if (file == "Praia1.bmp") r.praia++;
+        if (file == "Praia1.bmp" || file == "Barreira1.bmp") {
+            // Entering screen 1 from a root menu starts a game; every other entry is a passage.
+            if (file == "Barreira1.bmp" && Sonda::inicio(game.mapa()))
+                r.plays++;
+            else
+                r.passages++;
+        }
+    };
+    g.on_rest = [&r](Game&, unsigned ms) {
+        if ((ms == 10 || ms == 100) && !r.leaving) r.early_pauses++;
+    };
+    ASSERT_TRUE(g.play()) << g.stopped_by;
+    EXPECT_GE(r.passages, passages);
+    EXPECT_EQ(r.yes, yes);
+    EXPECT_EQ(r.plays, yes + 1);
+    // The unwinding: 100 ms for every call of screen 2 or 3 on the chain,
+    // 10 ms for every game started with Enter, nothing before the end.
+    EXPECT_EQ(r.early_pauses, 0);
+    EXPECT_EQ(g.rests[100], r.praia);
+    EXPECT_EQ(g.rests[10], yes + 1);
+    EXPECT_EQ(g.presents, r.frame_at_escape + 1) << "nothing presented on the way out";
+    EXPECT_EQ(g.bad_destroys, 0);
+    std::printf("passages %ld, returns with a new game %ld, frames %ld, deepest stack %zu bytes, "
+                "%.1f bytes per passage\n",
+                r.passages, r.yes, g.presents, g.deepest_stack,
+                static_cast<double>(g.deepest_stack) / static_cast<double>(r.passages));
+}
+
+TEST(LongRun, AMillionPassagesAndTenThousandNewGames) { long_run(1000000, 10000); }
+
+} // namespace
