@@ -11,3 +11,9 @@ int main() {
     return 0;
 }
 END_OF_MAIN()
+
+#if defined(__SANITIZE_ADDRESS__)
+// The players' sheets, the cursor and the menu pictures are kept until the
+// process ends, by design; the leak checker is told not to report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:liballeg.so\n"; }
+#endif

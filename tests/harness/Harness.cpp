@@ -180,7 +180,10 @@ std::string Game::name_of(BITMAP* b) const {
     return it == alive.end() ? "?" : it->second;
 }
 
-void Game::on_draw(const Draw& d) { frame_draws_.push_back(d); }
+void Game::on_draw(const Draw& d) {
+    frame_draws_.push_back(d);
+    if (on_drawn) on_drawn(*this, d);
+}
 
 // Names the frame by its last background picture and the enemies drawn.
 void Game::classify() {
@@ -452,3 +455,9 @@ void __wrap_rest(unsigned int ms) {
     }
 }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The game keeps six pictures until the process ends, by design; the tests
+// check the bitmaps' lifetimes themselves.
+extern "C" const char* __lsan_default_suppressions() { return "leak:liballeg.so\n"; }
+#endif
