@@ -130,6 +130,9 @@ class Game {
     std::function<void(Game&, unsigned)> on_rest;
     // Called after every load_bitmap the game makes, with the file's name.
     std::function<void(Game&, const std::string&)> on_load;
+    // Called at every drawing call into the back buffer, before it draws; it
+    // may change the input that the rest of the pass reads.
+    std::function<void(Game&, const Draw&)> on_drawn;
 
     // Plays the scripted steps: the first step's input holds from the start.
     void script(std::vector<Step> steps);
