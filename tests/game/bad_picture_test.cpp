@@ -33,7 +33,8 @@ void write(const fs::path& p, const Bytes& b) {
 
 void put32(Bytes& b, std::size_t at, std::int32_t v) {
     auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(u >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
 // A plain uncompressed 24-bit picture of w x h.
@@ -92,22 +93,65 @@ const std::vector<Damage>& damages() {
     static const std::vector<Damage> all = {
         {"missing", [](const fs::path& p) { fs::remove(p); }, "missing"},
         {"zero bytes", [](const fs::path& p) { write(p, {}); }, "empty file"},
-        {"truncated header", [](const fs::path& p) { Bytes b = read(p); b.resize(30); write(p, b); },
+        {"truncated header",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             b.resize(30);
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"truncated pixel data", [](const fs::path& p) { Bytes b = read(p); b.resize(b.size() / 2); write(p, b); },
+        {"truncated pixel data",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             b.resize(b.size() / 2);
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"wrong magic", [](const fs::path& p) { Bytes b = read(p); b[0] = 'P'; b[1] = 'K'; write(p, b); },
+        {"wrong magic",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             b[0] = 'P';
+             b[1] = 'K';
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"absurd size", [](const fs::path& p) { Bytes b = read(p); put32(b, 18, 1 << 30); put32(b, 22, 1 << 30); write(p, b); },
+        {"absurd size",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             put32(b, 18, 1 << 30);
+             put32(b, 22, 1 << 30);
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"negative width", [](const fs::path& p) { Bytes b = read(p); put32(b, 18, -800); write(p, b); },
+        {"negative width",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             put32(b, 18, -800);
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"unsupported bit depth", [](const fs::path& p) { Bytes b = read(p); b[28] = 7; write(p, b); },
+        {"unsupported bit depth",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             b[28] = 7;
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"unsupported compression", [](const fs::path& p) { Bytes b = read(p); put32(b, 30, 9); write(p, b); },
+        {"unsupported compression",
+         [](const fs::path& p) {
+             Bytes b = read(p);
+             put32(b, 30, 9);
+             write(p, b);
+         },
          "not a readable BMP"},
-        {"a directory", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); }, "not a file"},
-        {"malformed RLE", [](const fs::path& p) { write(p, rle8_overrun()); }, "not a readable BMP"},
+        {"a directory",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         "not a file"},
+        {"malformed RLE", [](const fs::path& p) { write(p, rle8_overrun()); },
+         "not a readable BMP"},
     };
     return all;
 }
@@ -119,7 +163,8 @@ std::string message_for(const std::string& file, const std::string& reason) {
 struct BadPicture : ::testing::Test {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     void TearDown() override {
-        for (auto& d : dirs) fs::remove_all(d);
+        for (auto& d : dirs)
+            fs::remove_all(d);
     }
     std::vector<std::string> dirs;
     std::string fresh() {
@@ -134,8 +179,8 @@ struct BadPicture : ::testing::Test {
 // Every start-up picture, each with a different damage, so that every load
 // site and every kind of damage is seen.
 TEST_F(BadPicture, AtStartUp) {
-    const char* files[] = {"mar.bmp",      "Barreira1.bmp", "Tanque1.bmp",      "Aquatico1.bmp",
-                           "Objeto1b.bmp", "Objeto2b.bmp",  "Menuraiz.bmp",     "Menucreditos.bmp",
+    const char* files[] = {"mar.bmp",      "Barreira1.bmp", "Tanque1.bmp",  "Aquatico1.bmp",
+                           "Objeto1b.bmp", "Objeto2b.bmp",  "Menuraiz.bmp", "Menucreditos.bmp",
                            "Menusair.bmp", "mar.bmp",       "Aquatico1.bmp"};
     const auto& all = damages();
     for (std::size_t i = 0; i < all.size(); ++i) {

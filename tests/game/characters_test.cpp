@@ -24,7 +24,8 @@ struct Library : ::testing::Test {
         set_color_depth(32);
     }
     void TearDown() override {
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
+        for (int i = 0; i < KEY_MAX; ++i)
+            key[i] = 0;
     }
     static int magenta() { return makecol(255, 0, 255); }
 };
@@ -64,8 +65,10 @@ void place(Jogador& j, short x, short y, bool lying = false) {
 }
 
 void press(std::initializer_list<int> keys) {
-    for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-    for (int k : keys) key[k] = 1;
+    for (int i = 0; i < KEY_MAX; ++i)
+        key[i] = 0;
+    for (int k : keys)
+        key[k] = 1;
 }
 
 struct Pose {
@@ -76,8 +79,8 @@ struct Pose {
     }
 };
 std::ostream& operator<<(std::ostream& os, const Pose& p) {
-    return os << "(" << p.x << ", " << p.y << ") " << p.l << "x" << p.h << " frame (" << p.sx << ", "
-              << p.sy << ") orientation " << p.orientacao;
+    return os << "(" << p.x << ", " << p.y << ") " << p.l << "x" << p.h << " frame (" << p.sx
+              << ", " << p.sy << ") orientation " << p.orientacao;
 }
 Pose pose(Jogador& j) {
     return {j.getx(), j.gety(), j.getl(), j.geth(), j.getsx(), j.getsy(), j.getorientacao()};
@@ -93,22 +96,36 @@ TEST_F(PlayerMoves, TurnsAroundItsCentre) {
         Pose after;
     };
     const Case cases[] = {
-        {"right from upright lies down 56 lower", false, {KEY_RIGHT}, {251, 306, 177, 65, 348, 154, 2}},
+        {"right from upright lies down 56 lower",
+         false,
+         {KEY_RIGHT},
+         {251, 306, 177, 65, 348, 154, 2}},
         {"left from upright", false, {KEY_LEFT}, {249, 306, 177, 65, 349, 3, 2}},
-        {"down while upright makes no correction", false, {KEY_DOWN}, {250, 251, 65, 177, 11, 5, 1}},
+        {"down while upright makes no correction",
+         false,
+         {KEY_DOWN},
+         {250, 251, 65, 177, 11, 5, 1}},
         {"up while upright", false, {KEY_UP}, {250, 249, 65, 177, 173, 5, 1}},
         {"up from lying stands 56 to the right", true, {KEY_UP}, {306, 249, 65, 177, 173, 5, 1}},
         {"down from lying", true, {KEY_DOWN}, {306, 251, 65, 177, 11, 5, 1}},
         {"right while lying", true, {KEY_RIGHT}, {251, 250, 177, 65, 348, 154, 2}},
-        {"up and right: up comes first", false, {KEY_UP, KEY_RIGHT}, {250, 249, 65, 177, 173, 5, 1}},
-        {"down and left: down comes first", false, {KEY_LEFT, KEY_DOWN}, {250, 251, 65, 177, 11, 5, 1}},
+        {"up and right: up comes first",
+         false,
+         {KEY_UP, KEY_RIGHT},
+         {250, 249, 65, 177, 173, 5, 1}},
+        {"down and left: down comes first",
+         false,
+         {KEY_LEFT, KEY_DOWN},
+         {250, 251, 65, 177, 11, 5, 1}},
         {"no key", false, {}, {250, 250, 65, 177, 11, 5, 1}},
     };
     for (const Case& c : cases) {
         Jogador j;
         place(j, 250, 250, c.lying);
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-        for (int k : c.keys) key[k] = 1;
+        for (int i = 0; i < KEY_MAX; ++i)
+            key[i] = 0;
+        for (int k : c.keys)
+            key[k] = 1;
         j.Movimento();
         EXPECT_EQ(pose(j), c.after) << c.what;
     }
@@ -134,17 +151,35 @@ TEST_F(PlayerMoves, BlockedKeyFallsThroughToTheNextDirection) {
     };
     const Case cases[] = {
         {"up blocked, right taken", {true, false, false, false}, {KEY_UP, KEY_RIGHT}, 251, 306},
-        {"up and down blocked, left taken", {true, true, false, false}, {KEY_UP, KEY_DOWN, KEY_LEFT}, 249, 306},
-        {"up blocked, down taken before right", {true, false, false, false}, {KEY_UP, KEY_DOWN, KEY_RIGHT}, 250, 251},
-        {"every way blocked", {true, true, true, true}, {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT}, 250, 250},
-        {"only the unpressed way free", {true, true, true, false}, {KEY_UP, KEY_DOWN, KEY_RIGHT}, 250, 250},
+        {"up and down blocked, left taken",
+         {true, true, false, false},
+         {KEY_UP, KEY_DOWN, KEY_LEFT},
+         249,
+         306},
+        {"up blocked, down taken before right",
+         {true, false, false, false},
+         {KEY_UP, KEY_DOWN, KEY_RIGHT},
+         250,
+         251},
+        {"every way blocked",
+         {true, true, true, true},
+         {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT},
+         250,
+         250},
+        {"only the unpressed way free",
+         {true, true, true, false},
+         {KEY_UP, KEY_DOWN, KEY_RIGHT},
+         250,
+         250},
     };
     for (const Case& c : cases) {
         Jogador j;
         place(j, 250, 250);
         set_flags(j, c.blocked);
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-        for (int k : c.keys) key[k] = 1;
+        for (int i = 0; i < KEY_MAX; ++i)
+            key[i] = 0;
+        for (int k : c.keys)
+            key[k] = 1;
         j.Movimento();
         EXPECT_EQ(j.getx(), c.x) << c.what;
         EXPECT_EQ(j.gety(), c.y) << c.what;
@@ -159,11 +194,11 @@ TEST_F(PlayerMoves, EachPlayerAnswersOnlyToItsKeys) {
         bool moves;
     };
     const Case cases[] = {
-        {1, KEY_UP, true},    {1, KEY_DOWN, true}, {1, KEY_RIGHT, true}, {1, KEY_LEFT, true},
-        {1, KEY_W, false},    {1, KEY_A, false},   {1, KEY_S, false},    {1, KEY_D, false},
-        {2, KEY_W, true},     {2, KEY_A, true},    {2, KEY_S, true},     {2, KEY_D, true},
-        {2, KEY_UP, false},   {2, KEY_DOWN, false}, {2, KEY_RIGHT, false}, {2, KEY_LEFT, false},
-        {3, KEY_UP, false},   {3, KEY_W, false},   {0, KEY_DOWN, false}, {-1, KEY_S, false},
+        {1, KEY_UP, true},  {1, KEY_DOWN, true},  {1, KEY_RIGHT, true},  {1, KEY_LEFT, true},
+        {1, KEY_W, false},  {1, KEY_A, false},    {1, KEY_S, false},     {1, KEY_D, false},
+        {2, KEY_W, true},   {2, KEY_A, true},     {2, KEY_S, true},      {2, KEY_D, true},
+        {2, KEY_UP, false}, {2, KEY_DOWN, false}, {2, KEY_RIGHT, false}, {2, KEY_LEFT, false},
+        {3, KEY_UP, false}, {3, KEY_W, false},    {0, KEY_DOWN, false},  {-1, KEY_S, false},
     };
     for (const Case& c : cases) {
         Jogador j(c.num);
@@ -200,12 +235,44 @@ TEST_F(PlayerContact, FlagsFromTheOtherPlayer) {
         Flags first, second;
     };
     const Case cases[] = {
-        {"side by side, touching", 0, 0, 65, 0, false, false, {true, false, true, false}, {true, false, false, true}},
+        {"side by side, touching",
+         0,
+         0,
+         65,
+         0,
+         false,
+         false,
+         {true, false, true, false},
+         {true, false, false, true}},
         {"one pixel apart", 0, 0, 66, 0, false, false, NONE, NONE},
-        {"same place", 40, 40, 40, 40, false, false, {true, false, true, false}, {true, false, true, false}},
-        {"one above the other, touching", 0, 0, 0, 177, false, false, {false, true, true, false}, {true, false, true, false}},
+        {"same place",
+         40,
+         40,
+         40,
+         40,
+         false,
+         false,
+         {true, false, true, false},
+         {true, false, true, false}},
+        {"one above the other, touching",
+         0,
+         0,
+         0,
+         177,
+         false,
+         false,
+         {false, true, true, false},
+         {true, false, true, false}},
         {"one above the other, a pixel apart", 0, 0, 0, 178, false, false, NONE, NONE},
-        {"overlapping corners", 100, 100, 150, 250, false, true, {false, true, true, false}, {true, false, false, true}},
+        {"overlapping corners",
+         100,
+         100,
+         150,
+         250,
+         false,
+         true,
+         {false, true, true, false},
+         {true, false, false, true}},
         {"far apart", 0, 0, 400, 300, false, false, NONE, NONE},
     };
     for (const Case& c : cases) {
@@ -394,7 +461,8 @@ TEST_F(Drawing, EnemiesAreDrawnAtTwiceTheirSheetFrame) {
     EXPECT_EQ(at(670, 100), green()) << "magenta border not drawn";
     EXPECT_EQ(at(670 + 62, 100 + 31), green()) << "62 wide";
     EXPECT_EQ(at(670 + 31, 100 + 62), green()) << "62 high";
-    for (int x = 670; x < 732; ++x) ASSERT_NE(at(x, 131), makecol(0, 0, 255)) << "first frame read";
+    for (int x = 670; x < 732; ++x)
+        ASSERT_NE(at(x, 131), makecol(0, 0, 255)) << "first frame read";
     t.setimg(nullptr);
     destroy_bitmap(sheet);
 }
@@ -450,7 +518,8 @@ TEST_F(TankPatrol, CyclesEvery900Frames) {
     }
     EXPECT_EQ(low, 20);
     EXPECT_EQ(high, 470);
-    for (int i = 0; i < 900; ++i) ASSERT_EQ(ys[i], ys[i + 900]) << i;
+    for (int i = 0; i < 900; ++i)
+        ASSERT_EQ(ys[i], ys[i + 900]) << i;
     EXPECT_NE(ys[0], ys[450]);
     EXPECT_EQ(t.getsy(), 0);
 }
@@ -477,7 +546,9 @@ TEST_F(FishAnimation, FrameRunLengths) {
         R first, cycle;
     };
     const Case cases[] = {
-        {50, {{3, 50}, {35, 25}, {66, 17}, {35, 24}, {66, 1}}, {{3, 49}, {35, 25}, {66, 17}, {35, 24}, {66, 1}}},
+        {50,
+         {{3, 50}, {35, 25}, {66, 17}, {35, 24}, {66, 1}},
+         {{3, 49}, {35, 25}, {66, 17}, {35, 24}, {66, 1}}},
         {100, {}, {{3, 99}, {35, 50}, {66, 33}, {35, 50}, {66, 1}}},
         {250, {}, {{3, 249}, {35, 125}, {66, 83}, {35, 125}, {66, 1}}},
     };
@@ -489,7 +560,8 @@ TEST_F(FishAnimation, FrameRunLengths) {
         p.setx(50);
         p.sety(50);
         int cycle = 0;
-        for (auto& [sx, n] : c.cycle) cycle += n;
+        for (auto& [sx, n] : c.cycle)
+            cycle += n;
         R got = runs(p, 4 * cycle + 200);
         if (!c.first.empty()) {
             R head(got.begin(), got.begin() + 5);
@@ -512,7 +584,7 @@ TEST_F(FishAnimation, PhasesAndTheWrap) {
     };
     const Case cases[] = {
         {200, 50, 0, 0}, // A reaching more than 4 LA wraps to 0
-        {0, 50, 0, 1},     {49, 50, 0, 50},  {50, 50, 1, 51},  {99, 50, 1, 100},
+        {0, 50, 0, 1},     {49, 50, 0, 50},   {50, 50, 1, 51},   {99, 50, 1, 100},
         {100, 50, 2, 101}, {149, 50, 2, 150}, {150, 50, 1, 151}, {199, 50, 1, 200},
     };
     for (const Case& c : cases) {

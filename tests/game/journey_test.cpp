@@ -15,7 +15,8 @@ namespace {
 
 // Straight to a line: walking there is covered by the level tests; here the
 // frames must stay few.
-Step to(const char* what, short x1, short y1, short x2, short y2, std::vector<int> keys, Screen next) {
+Step to(const char* what, short x1, short y1, short x2, short y2, std::vector<int> keys,
+        Screen next) {
     return Step(what, std::move(keys), [=, placed = false](Game& g) mutable {
         if (!placed) {
             g.p1().setx(x1);
@@ -51,11 +52,14 @@ TEST(Journey, WholeSessionReleasesAllButTheSixLongLivedPictures) {
     });
     ASSERT_TRUE(g.play()) << g.stopped_by;
 
-    for (const Event& e : g.of(Call::Destroy)) destroyed[e.bmp]++;
+    for (const Event& e : g.of(Call::Destroy))
+        destroyed[e.bmp]++;
     std::multiset<std::string> kept;
-    for (auto& [b, name] : g.alive) kept.insert(name);
-    EXPECT_EQ(kept, (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
-                                                "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
+    for (auto& [b, name] : g.alive)
+        kept.insert(name);
+    EXPECT_EQ(kept,
+              (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
+                                          "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
     EXPECT_EQ(g.bad_destroys, 0);
     // Every other bitmap made was released once: loads plus the buffer.
     std::size_t made = g.of(Call::Load).size() + g.of(Call::Create).size();

@@ -16,7 +16,9 @@ struct Spot {
     short x, y;
     bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
 };
-std::ostream& operator<<(std::ostream& os, const Spot& s) { return os << "(" << s.x << ", " << s.y << ")"; }
+std::ostream& operator<<(std::ostream& os, const Spot& s) {
+    return os << "(" << s.x << ", " << s.y << ")";
+}
 Spot at(Jogador& j) { return {j.getx(), j.gety()}; }
 
 // What stood when a screen was entered: taken at its overlay load, which
@@ -44,7 +46,8 @@ struct Level : ::testing::Test {
     }
     static int overlays(Game& g) {
         int n = 0;
-        for (auto& [b, name] : g.alive) n += name == "Barreira1.bmp" || name == "Praia1.bmp";
+        for (auto& [b, name] : g.alive)
+            n += name == "Barreira1.bmp" || name == "Praia1.bmp";
         return n;
     }
 };
@@ -80,7 +83,8 @@ TEST_F(Level, BothPlayersThroughEveryPassage) {
     EXPECT_GT(p2_waited, 100) << "one player past the line is not enough";
 
     std::vector<std::string> files;
-    for (auto& e : entries) files.push_back(e.file);
+    for (auto& e : entries)
+        files.push_back(e.file);
     ASSERT_EQ(files, (std::vector<std::string>{"Barreira1.bmp", "Praia1.bmp", "Barreira1.bmp",
                                                "Praia1.bmp", "Praia1.bmp", "Praia1.bmp"}));
     // First entry: the players where they started, not at x 750.
@@ -179,25 +183,27 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
         const short row2 = c.y > 250 ? 100 : 400;
         Game g;
         g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
-                  Step("to the line", {}, [](Game& r) {
-                      // Straight to the line: the entry rule is what is under test here.
-                      Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
-                      Sonda::y(r.p1()) = 100;
-                      Sonda::y(r.p2()) = 330;
-                      return true;
-                  }),
+                  Step("to the line", {},
+                       [](Game& r) {
+                           // Straight to the line: the entry rule is what is under test here.
+                           Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
+                           Sonda::y(r.p1()) = 100;
+                           Sonda::y(r.p2()) = 330;
+                           return true;
+                       }),
                   Step("arrive", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-                  Step("place", {KEY_A}, [c, row2](Game& r) {
-                      Jogador& p1 = r.p1();
-                      p1.setx(-195);
-                      p1.sety(c.y);
-                      p1.seth(c.h);
-                      p1.setl(c.h == 65 ? 177 : 65);
-                      p1.setorientacao(c.h == 65 ? 2 : 1);
-                      r.p2().setx(-189);
-                      r.p2().sety(row2);
-                      return true;
-                  }),
+                  Step("place", {KEY_A},
+                       [c, row2](Game& r) {
+                           Jogador& p1 = r.p1();
+                           p1.setx(-195);
+                           p1.sety(c.y);
+                           p1.seth(c.h);
+                           p1.setl(c.h == 65 ? 177 : 65);
+                           p1.setorientacao(c.h == 65 ? 2 : 1);
+                           r.p2().setx(-189);
+                           r.p2().sety(row2);
+                           return true;
+                       }),
                   Step("cross", {KEY_A}, frames(10))});
         Spot p1{}, p2{};
         g.on_load = [&](Game& r, const std::string& file) {
@@ -223,18 +229,22 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
         Step("play", {KEY_ENTER}, on(Screen::Level1)),
         Step("apart", {KEY_UP, KEY_S}, frames(100)),
         Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("keep right", {KEY_RIGHT, KEY_D}, frames(1), [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level2); }),
+        Step("keep right", {KEY_RIGHT, KEY_D}, frames(1),
+             [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level2); }),
         Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-        Step("keep left", {KEY_LEFT, KEY_A}, frames(1), [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
+        Step("keep left", {KEY_LEFT, KEY_A}, frames(1),
+             [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
         Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
         Step("aside", {KEY_RIGHT}, frames(200)),
         Step("up", {KEY_UP, KEY_W}, on(Screen::Level3)),
-        Step("keep up", {KEY_UP, KEY_W}, frames(1), [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level3); }),
+        Step("keep up", {KEY_UP, KEY_W}, frames(1),
+             [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level3); }),
         Step("down", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
-        Step("keep down", {KEY_DOWN, KEY_S}, frames(1), [](Game& r) {
-            EXPECT_EQ(r.showing(), Screen::Level2);
-            EXPECT_EQ(r.p1().gety(), -175) << "arrived at -177, two steps down";
-        }),
+        Step("keep down", {KEY_DOWN, KEY_S}, frames(1),
+             [](Game& r) {
+                 EXPECT_EQ(r.showing(), Screen::Level2);
+                 EXPECT_EQ(r.p1().gety(), -175) << "arrived at -177, two steps down";
+             }),
         Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
     });
     g.play();
@@ -244,22 +254,24 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
 TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
     Game g;
     g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
-              Step("to the line", {}, [](Game& r) {
-                  Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
-                  Sonda::y(r.p1()) = 100;
-                  Sonda::y(r.p2()) = 330;
-                  return true;
-              }),
+              Step("to the line", {},
+                   [](Game& r) {
+                       Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
+                       Sonda::y(r.p1()) = 100;
+                       Sonda::y(r.p2()) = 330;
+                       return true;
+                   }),
               Step("cross", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-              Step("both corners", {}, [](Game& r) {
-                  // Past the top line already, one step from the left line.
-                  for (Jogador* j : {&r.p1(), &r.p2()}) {
-                      j->sety(-195);
-                      j->setx(-189);
-                  }
-                  r.hold({KEY_LEFT, KEY_A});
-                  return true;
-              }),
+              Step("both corners", {},
+                   [](Game& r) {
+                       // Past the top line already, one step from the left line.
+                       for (Jogador* j : {&r.p1(), &r.p2()}) {
+                           j->sety(-195);
+                           j->setx(-189);
+                       }
+                       r.hold({KEY_LEFT, KEY_A});
+                       return true;
+                   }),
               Step("which screen", {KEY_LEFT, KEY_A}, frames(1), [](Game& r) {
                   EXPECT_EQ(r.showing(), Screen::Level1);
                   r.stop("done");
@@ -344,7 +356,8 @@ TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
     // that the menu shows instead of starting a game at once.
     int pauses = 0;
     g.on_rest = [&pauses](Game& r, unsigned ms) {
-        if (ms == 200 && key[KEY_ENTER] && r.showing() == Screen::Dialog && ++pauses == 1) r.hold({});
+        if (ms == 200 && key[KEY_ENTER] && r.showing() == Screen::Dialog && ++pauses == 1)
+            r.hold({});
     };
     ASSERT_TRUE(g.play()) << g.stopped_by;
     EXPECT_TRUE(checked_menu);

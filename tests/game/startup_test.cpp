@@ -53,7 +53,8 @@ TEST_F(Start, PlayersStartWithTheirValues) {
             short num, x;
             const char* sheet;
         };
-        for (Want w : {Want{run.p1(), 1, 250, "Objeto1b.bmp"}, Want{run.p2(), 2, 450, "Objeto2b.bmp"}}) {
+        for (Want w :
+             {Want{run.p1(), 1, 250, "Objeto1b.bmp"}, Want{run.p2(), 2, 450, "Objeto2b.bmp"}}) {
             EXPECT_EQ(w.j.getnum(), w.num);
             EXPECT_EQ(w.j.getx(), w.x);
             EXPECT_EQ(w.j.gety(), 250);
@@ -89,7 +90,8 @@ TEST_F(Start, EveryDrawingObjectHoldsTheOneBuffer) {
         EXPECT_EQ(Sonda::buffer(Sonda::mar(m)), buffer);
         EXPECT_EQ(Sonda::buffer(Sonda::fundo(m)), buffer);
         EXPECT_EQ(Sonda::buffer(Sonda::tanque(m)), buffer);
-        for (int n = 1; n <= 3; ++n) EXPECT_EQ(Sonda::buffer(Sonda::peixe(m, n)), buffer);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(Sonda::buffer(Sonda::peixe(m, n)), buffer);
         // The links set at start-up.
         EXPECT_EQ(Sonda::jogo(run.menu()), &run.jogo());
         EXPECT_EQ(Sonda::menu(run.jogo()), &run.menu());
@@ -149,14 +151,16 @@ TEST(Game, TearDownReleasesTheBufferOnceThenTheLevel) {
     ASSERT_TRUE(cleared);
     // The key buffer is emptied first; then the back buffer, then the level's
     // members in reverse order: three fish, the tank, the overlay, the sea.
-    EXPECT_EQ(after, (std::vector<std::string>{"buffer", "Aquatico1.bmp", "Aquatico1.bmp",
-                                               "Aquatico1.bmp", "Tanque1.bmp", "Barreira1.bmp",
-                                               "mar.bmp"}));
+    EXPECT_EQ(after,
+              (std::vector<std::string>{"buffer", "Aquatico1.bmp", "Aquatico1.bmp", "Aquatico1.bmp",
+                                        "Tanque1.bmp", "Barreira1.bmp", "mar.bmp"}));
     EXPECT_EQ(r.bad_destroys, 0);
     std::multiset<std::string> kept;
-    for (auto& [b, name] : r.alive) kept.insert(name);
-    EXPECT_EQ(kept, (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
-                                                "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
+    for (auto& [b, name] : r.alive)
+        kept.insert(name);
+    EXPECT_EQ(kept,
+              (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
+                                          "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
 }
 
 TEST(Game, NoMouseStillPlays) {
@@ -213,7 +217,8 @@ TEST_F(Fatal, LibraryThatCannotStartSaysSoOnStderr) {
             r.play();
             std::exit(0);
         },
-        ::testing::ExitedWithCode(1), "^jogo: cannot start the Allegro library.*\nharness: loads=0 ");
+        ::testing::ExitedWithCode(1),
+        "^jogo: cannot start the Allegro library.*\nharness: loads=0 ");
 }
 
 TEST_F(Fatal, BackBufferThatCannotBeCreatedEndsWithAMessage) {

@@ -42,8 +42,8 @@ GFX_VTABLE* plain_vtable = nullptr;
 
 void record_sprite(BITMAP* dst, BITMAP* sprite, int x, int y, bool paletted) {
     if (running) {
-        Draw d{false, sprite, running->name_of(sprite), 0, 0, sprite->w, sprite->h, x, y, sprite->w,
-               sprite->h};
+        Draw d{false,     sprite,   running->name_of(sprite), 0, 0, sprite->w, sprite->h, x, y,
+               sprite->w, sprite->h};
         running->on_draw(d);
     }
     if (paletted)
@@ -80,13 +80,20 @@ Game* current() { return running; }
 
 const char* screen_name(Screen s) {
     switch (s) {
-    case Screen::None: return "none";
-    case Screen::Root: return "root menu";
-    case Screen::Credits: return "credits";
-    case Screen::Dialog: return "exit dialog";
-    case Screen::Level1: return "screen 1";
-    case Screen::Level2: return "screen 2";
-    case Screen::Level3: return "screen 3";
+    case Screen::None:
+        return "none";
+    case Screen::Root:
+        return "root menu";
+    case Screen::Credits:
+        return "credits";
+    case Screen::Dialog:
+        return "exit dialog";
+    case Screen::Level1:
+        return "screen 1";
+    case Screen::Level2:
+        return "screen 2";
+    case Screen::Level3:
+        return "screen 3";
     }
     return "?";
 }
@@ -112,8 +119,8 @@ std::string copy_pictures() {
     const char* dir = mkdtemp(pattern);
     if (!dir) throw std::runtime_error("mkdtemp failed");
     fs::create_directories(fs::path(dir) / "Arquivos");
-    fs::copy(fs::path(source_dir()) / "Arquivos" / "Imagens", fs::path(dir) / "Arquivos" / "Imagens",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(source_dir()) / "Arquivos" / "Imagens",
+             fs::path(dir) / "Arquivos" / "Imagens", fs::copy_options::recursive);
     return dir;
 }
 
@@ -137,8 +144,10 @@ BITMAP* Game::shown() const { return screen; }
 void Game::hold(std::initializer_list<int> keys) { hold(std::vector<int>(keys)); }
 
 void Game::hold(const std::vector<int>& keys) {
-    for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-    for (int k : keys) key[k] = 1;
+    for (int i = 0; i < KEY_MAX; ++i)
+        key[i] = 0;
+    for (int k : keys)
+        key[k] = 1;
 }
 
 void Game::pointer(int x, int y, int buttons) {
@@ -193,11 +202,16 @@ void Game::classify() {
         if (d.stretch && d.name == "Tanque1.bmp") tank = true;
         if (d.stretch && d.name == "Aquatico1.bmp") fish = true;
         if (d.stretch) continue;
-        if (d.name == "Menuraiz.bmp") screen_ = Screen::Root;
-        else if (d.name == "Menucreditos.bmp") screen_ = Screen::Credits;
-        else if (d.name == "Menusair.bmp") screen_ = Screen::Dialog;
-        else if (d.name == "Barreira1.bmp") screen_ = Screen::Level1;
-        else if (d.name == "Praia1.bmp") screen_ = Screen::Level2;
+        if (d.name == "Menuraiz.bmp")
+            screen_ = Screen::Root;
+        else if (d.name == "Menucreditos.bmp")
+            screen_ = Screen::Credits;
+        else if (d.name == "Menusair.bmp")
+            screen_ = Screen::Dialog;
+        else if (d.name == "Barreira1.bmp")
+            screen_ = Screen::Level1;
+        else if (d.name == "Praia1.bmp")
+            screen_ = Screen::Level2;
         if (d.name == "Praia1.bmp") tank = fish = false;
     }
     if (screen_ == Screen::Level2 && fish && !tank) screen_ = Screen::Level3;
@@ -215,7 +229,8 @@ void Game::on_present() {
     shown_draws_.swap(frame_draws_);
     frame_draws_.clear();
     note(Call::Present);
-    if (frames_ > options_.max_frames) stop("more than " + std::to_string(options_.max_frames) + " frames");
+    if (frames_ > options_.max_frames)
+        stop("more than " + std::to_string(options_.max_frames) + " frames");
     if (on_frame) on_frame(*this);
 }
 
@@ -229,8 +244,10 @@ void Game::script(std::vector<Step> steps) {
 namespace {
 void apply(Game& r, const Step& s) {
     r.hold(s.keys);
-    if (s.mx >= 0) r.pointer(s.mx, s.my, s.mb);
-    else mouse_b = s.mb;
+    if (s.mx >= 0)
+        r.pointer(s.mx, s.my, s.mb);
+    else
+        mouse_b = s.mb;
 }
 } // namespace
 
@@ -252,8 +269,8 @@ void Game::run_steps() {
             return;
         }
     }
-    stop("the script ended while the game still runs (showing " + std::string(screen_name(screen_)) +
-         ")");
+    stop("the script ended while the game still runs (showing " +
+         std::string(screen_name(screen_)) + ")");
 }
 
 namespace {
@@ -280,7 +297,8 @@ bool Game::play() {
     if (!steps_.empty()) apply(*this, steps_[0]);
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) saved_cwd_ = cwd;
-    if (chdir(options_.workdir.c_str()) != 0) throw std::runtime_error("cannot enter " + options_.workdir);
+    if (chdir(options_.workdir.c_str()) != 0)
+        throw std::runtime_error("cannot enter " + options_.workdir);
     if (options_.echo) std::atexit(at_exit_summary);
 
     struct Top {
@@ -436,9 +454,11 @@ void __wrap_blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w
     if (running && dst == screen) running->on_present();
 }
 
-void __wrap_masked_stretch_blit(BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx, int dy,
-                                int dw, int dh) {
-    if (running) running->on_draw(harness::Draw{true, s, running->name_of(s), sx, sy, sw, sh, dx, dy, dw, dh});
+void __wrap_masked_stretch_blit(BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx,
+                                int dy, int dw, int dh) {
+    if (running)
+        running->on_draw(
+            harness::Draw{true, s, running->name_of(s), sx, sy, sw, sh, dx, dy, dw, dh});
     __real_masked_stretch_blit(s, d, sx, sy, sw, sh, dx, dy, dw, dh);
 }
 

@@ -47,7 +47,7 @@ struct Event {
     Call call;
     std::string name; // file name of a load, name of a destroyed bitmap, message text
     BITMAP* bmp = nullptr;
-    int value = 0; // rest: milliseconds; set_gfx_mode: colour depth; create: width
+    int value = 0;  // rest: milliseconds; set_gfx_mode: colour depth; create: width
     long frame = 0; // frames presented before this call
 };
 
@@ -63,19 +63,19 @@ enum class Screen { None, Root, Credits, Dialog, Level1, Level2, Level3 };
 const char* screen_name(Screen s);
 
 struct Options {
-    bool fail_init = false;   // allegro_init reports failure
-    int desktop_depth = -1;   // what desktop_color_depth answers; -1: the library's own (0 headless)
-    bool fail_gfx = false;    // set_gfx_mode fails with gfx_error
+    bool fail_init = false; // allegro_init reports failure
+    int desktop_depth = -1; // what desktop_color_depth answers; -1: the library's own (0 headless)
+    bool fail_gfx = false;  // set_gfx_mode fails with gfx_error
     std::string gfx_error = "Unable to open an 800x600 window";
     bool fail_mouse = false;  // install_mouse fails
     bool fail_buffer = false; // create_bitmap fails
     // Clip all drawing to one pixel and hand out 1 x 1 overlays: a frame then
     // costs microseconds, for runs of millions of frames.
     bool fast = false;
-    bool record = true;         // keep the event log (off for very long runs)
-    bool echo = false;          // print loads and messages on stderr (for death tests)
-    long max_frames = 200000;   // a run that presents more is aborted
-    std::string workdir;        // where the game runs; default: the source tree
+    bool record = true;       // keep the event log (off for very long runs)
+    bool echo = false;        // print loads and messages on stderr (for death tests)
+    long max_frames = 200000; // a run that presents more is aborted
+    std::string workdir;      // where the game runs; default: the source tree
 };
 
 // Thrown from a hook to end a run early; play() catches it.
@@ -164,14 +164,14 @@ class Game {
     const Options& options() const { return options_; }
     std::vector<Event> events;
     std::string stopped_by;
-    std::map<std::string, int> loads;          // per file name
-    std::map<unsigned, long> rests;            // per duration
+    std::map<std::string, int> loads; // per file name
+    std::map<unsigned, long> rests;   // per duration
     long presents = 0;
     long destroys = 0;
-    long bad_destroys = 0;                     // of a bitmap not alive
-    std::map<BITMAP*, std::string> alive;      // bitmaps the game made and still holds
-    std::size_t deepest_stack = 0;             // bytes of stack used at the deepest present
-    std::vector<std::string> failures;         // script failures
+    long bad_destroys = 0;                // of a bitmap not alive
+    std::map<BITMAP*, std::string> alive; // bitmaps the game made and still holds
+    std::size_t deepest_stack = 0;        // bytes of stack used at the deepest present
+    std::vector<std::string> failures;    // script failures
 
     std::vector<Event> of(Call c) const;
     std::vector<std::string> loaded_files() const;

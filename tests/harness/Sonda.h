@@ -24,7 +24,9 @@ struct Sonda {
     static Cenario& mar(Mapa1& m) { return m.mar; }
     static Cenario& fundo(Mapa1& m) { return m.fundo; }
     static Tanque& tanque(Mapa1& m) { return m.tanque; }
-    static Peixe& peixe(Mapa1& m, int n) { return n == 1 ? m.peixe1 : n == 2 ? m.peixe2 : m.peixe3; }
+    static Peixe& peixe(Mapa1& m, int n) {
+        return n == 1 ? m.peixe1 : n == 2 ? m.peixe2 : m.peixe3;
+    }
     static bool& inicio(Mapa1& m) { return m.inicio; }
 
     static BITMAP* buffer(Menu& m) { return m.buffer; }
