@@ -1,0 +1,26 @@
+#!/bin/sh
+# The real game with no display to open: a one-line reason on stderr and a
+# non-zero status, never a crash.
+set -u
+jogo=$1
+cd "$2"
+for display in "" ":59.9"; do
+    if [ -z "$display" ]; then
+        err=$(env -u DISPLAY "$jogo" 2>&1 >/dev/null)
+    else
+        err=$(DISPLAY=$display "$jogo" 2>&1 >/dev/null)
+    fi
+    status=$?
+    if [ "$status" -ne 1 ]; then
+        echo "DISPLAY='$display': exit status $status, expected 1" >&2
+        exit 1
+    fi
+    case "$err" in
+    "jogo: cannot start the Allegro library"*) ;;
+    *)
+        echo "DISPLAY='$display': unexpected stderr: $err" >&2
+        exit 1
+        ;;
+    esac
+done
+echo "no display: status 1 with the reason on stderr"
