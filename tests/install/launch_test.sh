@@ -1,0 +1,58 @@
+#!/bin/bash
+# Starts the installed game from / in three ways (the desktop entry's Exec
+# line, the launcher of a moved copy of the prefix, a symbolic link to that
+# launcher), sees the root menu each time and leaves it with Escape.
+set -u
+prefix=$1 work=$2
+source "$(dirname "$0")/common.sh"
+rm -rf "$work"
+mkdir -p "$work/bin"
+
+# The menu cursor's box is drawn over the picture: black it out on both sides.
+mask=(-fill black -draw "rectangle 153,275 263,314")
+convert "$prefix/share/games/jogo/Arquivos/Imagens/Menuraiz.bmp" "${mask[@]}" "$work/menu.png" ||
+    fail "cannot read the installed Menuraiz.bmp"
+
+differing=""
+shows_menu() {
+    import -window root -crop 800x600+0+0 +repage "$work/shot.png" 2>/dev/null || return 1
+    convert "$work/shot.png" "${mask[@]}" "$work/masked.png" || return 1
+    differing=$(compare -metric AE -fuzz 5% "$work/masked.png" "$work/menu.png" null: 2>&1 |
+        awk '{ printf "%d", $1 }')
+    [ "$differing" -le 200 ]
+}
+
+moved="$work/moved prefix"
+cp -a "$prefix" "$moved"
+ln -s "$moved/games/jogo" "$work/bin/jogo"
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/jogo.desktop")
+# The entry's string escapes first, then its shell-like quoting.
+eval "desktop_command=(${exec_line//\\\\/\\})"
+
+start_xserver
+for way in "desktop entry" "moved prefix" "link to the launcher"; do
+    case $way in
+        "desktop entry") command=("${desktop_command[@]}") ;;
+        "moved prefix") command=("$moved/games/jogo") ;;
+        "link to the launcher") command=("$work/bin/jogo") ;;
+    esac
+    echo "$way: ${command[*]}"
+    start_game / "${command[@]}"
+    seen=no
+    for ((i = 0; i < 150; i++)); do
+        game_running || break
+        # Until the pointer moves the game takes it for the window's centre,
+        # on a menu option; the pointer also gives the window the keyboard.
+        xdotool mousemove $((760 + i % 2 * 10)) 50
+        if shows_menu; then
+            seen=yes
+            break
+        fi
+        sleep 0.2
+    done
+    [ $seen = yes ] || { game_output; fail "$way: no root menu on screen (last difference: ${differing:-none} pixels)"; }
+    press Escape
+    wait_game 10 || { game_output; fail "$way: still running 10 s after Escape"; }
+    [ "$status" -eq 0 ] || { game_output; fail "$way: exit status $status"; }
+done
+echo "root menu seen and left with Escape, all three ways"

@@ -1,0 +1,16 @@
+#!/bin/bash
+# The installed manual page renders with no warning from groff or man, and
+# its NAME line is one that the whatis database can read.
+set -u
+page="$1/share/man/man6/jogo.6"
+work=$2
+source "$(dirname "$0")/common.sh"
+mkdir -p "$work"
+
+warnings=$(groff -t -man -Tutf8 -ww -z "$page" 2>&1)
+[ -z "$warnings" ] || fail "groff warns: $warnings"
+MANWIDTH=80 man --warnings=all -l "$page" >"$work/page.txt" 2>"$work/man.err"
+[ $? -eq 0 ] && [ ! -s "$work/man.err" ] || fail "man -l: $(cat "$work/man.err")"
+grep -q '^CONTROLS' "$work/page.txt" || fail "the rendered page lacks its sections"
+lexgrog "$page" >/dev/null || fail "lexgrog cannot read the NAME section"
+echo "manual page renders cleanly ($(wc -l <"$work/page.txt") lines)"
