@@ -160,6 +160,9 @@ std::string message_for(const std::string& file, const std::string& reason) {
     return "jogo: cannot use picture \"Arquivos//Imagens//" + file + "\": " + reason;
 }
 
+// A bad picture must end the run before anything is drawn.
+void no_frame(Game& g) { g.stop("a frame was drawn"); }
+
 struct BadPicture : ::testing::Test {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     void TearDown() override {
@@ -191,14 +194,8 @@ TEST_F(BadPicture, AtStartUp) {
         Options o;
         o.workdir = dir;
         o.echo = true;
-        EXPECT_EXIT(
-            {
-                Game g(o);
-                g.on_frame = [](Game& r) { r.stop("a frame was drawn"); };
-                g.play();
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(1), "^(load_bitmap: [^\n]*\n)*" + message_for(file, d.reason))
+        EXPECT_EXIT(play_and_exit(o, no_frame), ::testing::ExitedWithCode(1),
+                    "^(load_bitmap: [^\n]*\n)*" + message_for(file, d.reason))
             << file << ": " << d.what;
     }
 }
@@ -220,16 +217,9 @@ TEST_F(BadPicture, TooSmallForItsLayout) {
         Options o;
         o.workdir = dir;
         o.echo = true;
-        EXPECT_EXIT(
-            {
-                Game g(o);
-                g.on_frame = [](Game& r) { r.stop("a frame was drawn"); };
-                g.play();
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(1),
-            message_for(c.file, std::string("too small: needs ") + c.needs) +
-                ".*Start the game from the folder that holds Arquivos")
+        EXPECT_EXIT(play_and_exit(o, no_frame), ::testing::ExitedWithCode(1),
+                    message_for(c.file, std::string("too small: needs ") + c.needs) +
+                        ".*Start the game from the folder that holds Arquivos")
             << c.file;
     }
 }
@@ -264,30 +254,25 @@ TEST_F(BadPicture, AtAScreenEntry) {
             Options o;
             o.workdir = dir;
             o.echo = true;
-            EXPECT_EXIT(
-                {
-                    Game g(o);
-                    bool damaged = false;
-                    g.on_frame = [&](Game& r) {
-                        if (r.showing() == Screen::Root && !damaged) {
-                            d.apply(target);
-                            damaged = true;
-                            r.hold({KEY_ENTER});
-                        } else if (r.showing() == Screen::Level1) {
-                            // Straight to the exit line of screen 1.
-                            r.p1().setx(809);
-                            r.p1().sety(100);
-                            r.p2().setx(809);
-                            r.p2().sety(330);
-                            r.hold({KEY_RIGHT, KEY_D});
-                        } else {
-                            r.stop("a frame was drawn past the entry");
-                        }
-                    };
-                    g.play();
-                    std::exit(0);
-                },
-                ::testing::ExitedWithCode(1), message_for(route.file, d.reason))
+            bool damaged = false;
+            auto walk_in = [&](Game& r) {
+                if (r.showing() == Screen::Root && !damaged) {
+                    d.apply(target);
+                    damaged = true;
+                    r.hold({KEY_ENTER});
+                } else if (r.showing() == Screen::Level1) {
+                    // Straight to the exit line of screen 1.
+                    r.p1().setx(809);
+                    r.p1().sety(100);
+                    r.p2().setx(809);
+                    r.p2().sety(330);
+                    r.hold({KEY_RIGHT, KEY_D});
+                } else {
+                    r.stop("a frame was drawn past the entry");
+                }
+            };
+            EXPECT_EXIT(play_and_exit(o, walk_in), ::testing::ExitedWithCode(1),
+                        message_for(route.file, d.reason))
                 << route.where << ": " << d.what;
         }
     }

@@ -54,12 +54,8 @@ TEST(Journey, WholeSessionReleasesAllButTheSixLongLivedPictures) {
 
     for (const Event& e : g.of(Call::Destroy))
         destroyed[e.bmp]++;
-    std::multiset<std::string> kept;
-    for (auto& [b, name] : g.alive)
-        kept.insert(name);
-    EXPECT_EQ(kept,
-              (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
-                                          "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
+    std::multiset<std::string> kept = g.kept();
+    EXPECT_EQ(kept, long_lived());
     EXPECT_EQ(g.bad_destroys, 0);
     // Every other bitmap made was released once: loads plus the buffer.
     std::size_t made = g.of(Call::Load).size() + g.of(Call::Create).size();

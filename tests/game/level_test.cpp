@@ -31,6 +31,20 @@ struct Entry {
     long frame;
 };
 
+// Straight to screen 1's exit line and over it: for tests of what happens
+// after the passage, walking there is covered elsewhere.
+Step to_screen_2() {
+    return Step("over the line to screen 2", {KEY_RIGHT, KEY_D}, [placed = false](Game& r) mutable {
+        if (!placed) {
+            Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
+            Sonda::y(r.p1()) = 100;
+            Sonda::y(r.p2()) = 330;
+            placed = true;
+        }
+        return r.showing() == Screen::Level2;
+    });
+}
+
 struct Level : ::testing::Test {
     std::vector<Entry> entries;
     int overlays_alive_max = 0;
@@ -133,6 +147,7 @@ TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
     Game g;
     int most = 0, least = 99;
     long loads_in_frames = 0;
+    Screen before_load = Screen::None;
     g.on_frame = [&](Game& r) {
         int n = overlays(r);
         most = std::max(most, n);
@@ -152,12 +167,14 @@ TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
         int n = overlays(r);
         most = std::max(most, n);
         least = std::min(least, n);
+        if (before_load != Screen::None && r.showing() == before_load) ++loads_in_frames;
+        before_load = Screen::None;
         scripted(r);
     };
+    // Files are read only on the way into a screen: the next frame shows
+    // another screen than the one before the load.
     g.on_load = [&](Game& r, const std::string&) {
-        if (r.frame() > 0 && r.showing() != Screen::Level1 && r.showing() != Screen::Level2 &&
-            r.showing() != Screen::Root)
-            ++loads_in_frames;
+        if (r.frame() > 0) before_load = r.showing();
     };
     g.play();
     EXPECT_EQ(g.stopped_by, "done");
@@ -182,16 +199,7 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
         // player 2, on a row of its own, makes the crossing step.
         const short row2 = c.y > 250 ? 100 : 400;
         Game g;
-        g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
-                  Step("to the line", {},
-                       [](Game& r) {
-                           // Straight to the line: the entry rule is what is under test here.
-                           Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
-                           Sonda::y(r.p1()) = 100;
-                           Sonda::y(r.p2()) = 330;
-                           return true;
-                       }),
-                  Step("arrive", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+        g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
                   Step("place", {KEY_A},
                        [c, row2](Game& r) {
                            Jogador& p1 = r.p1();
@@ -253,15 +261,7 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
 
 TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
     Game g;
-    g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
-              Step("to the line", {},
-                   [](Game& r) {
-                       Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
-                       Sonda::y(r.p1()) = 100;
-                       Sonda::y(r.p2()) = 330;
-                       return true;
-                   }),
-              Step("cross", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+    g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
               Step("both corners", {},
                    [](Game& r) {
                        // Past the top line already, one step from the left line.

@@ -155,12 +155,7 @@ TEST(Game, TearDownReleasesTheBufferOnceThenTheLevel) {
               (std::vector<std::string>{"buffer", "Aquatico1.bmp", "Aquatico1.bmp", "Aquatico1.bmp",
                                         "Tanque1.bmp", "Barreira1.bmp", "mar.bmp"}));
     EXPECT_EQ(r.bad_destroys, 0);
-    std::multiset<std::string> kept;
-    for (auto& [b, name] : r.alive)
-        kept.insert(name);
-    EXPECT_EQ(kept,
-              (std::multiset<std::string>{"Objeto1b.bmp", "Objeto1b.bmp", "Objeto2b.bmp",
-                                          "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"}));
+    EXPECT_EQ(r.kept(), long_lived());
 }
 
 TEST(Game, NoMouseStillPlays) {
@@ -192,48 +187,35 @@ struct Fatal : ::testing::Test {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(Fatal, FailedGraphicsModeShowsTheLibraryTextAndExitsMinusOne) {
-    Options o;
-    o.fail_gfx = true;
-    o.echo = true;
-    o.gfx_error = "Unable to find a suitable graphics driver";
-    EXPECT_EXIT(
-        {
-            Game r(o);
-            r.play();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(255),
-        "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 ");
-}
-
-TEST_F(Fatal, LibraryThatCannotStartSaysSoOnStderr) {
-    Options o;
-    o.fail_init = true;
-    o.echo = true;
-    EXPECT_EXIT(
-        {
-            Game r(o);
-            r.play();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1),
-        "^jogo: cannot start the Allegro library.*\nharness: loads=0 ");
-}
-
-TEST_F(Fatal, BackBufferThatCannotBeCreatedEndsWithAMessage) {
-    Options o;
-    o.fail_buffer = true;
-    o.echo = true;
-    EXPECT_EXIT(
-        {
-            Game r(o);
-            r.play();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1),
-        "jogo: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not enough "
-        "memory for the 800 x 600 back buffer\n\\]\nharness: loads=0 ");
+TEST_F(Fatal, EndsWithAMessageAndNoPictureOpened) {
+    struct Case {
+        const char* what;
+        void (*inject)(Options&);
+        int status;
+        const char* stderr_regex;
+    };
+    const Case cases[] = {
+        {"graphics mode fails: the library's text alone, status -1",
+         [](Options& o) {
+             o.fail_gfx = true;
+             o.gfx_error = "Unable to find a suitable graphics driver";
+         },
+         255,
+         "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 "},
+        {"the library cannot start: a reason on stderr, no message box",
+         [](Options& o) { o.fail_init = true; }, 1,
+         "^jogo: cannot start the Allegro library.*\nharness: loads=0 "},
+        {"no memory for the back buffer", [](Options& o) { o.fail_buffer = true; }, 1,
+         "^jogo: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not enough "
+         "memory for the 800 x 600 back buffer\n\\]\nharness: loads=0 "},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.echo = true;
+        c.inject(o);
+        EXPECT_EXIT(play_and_exit(o), ::testing::ExitedWithCode(c.status), c.stderr_regex)
+            << c.what;
+    }
 }
 
 } // namespace

@@ -114,6 +114,29 @@ std::string source_dir() {
     return root && *root ? root : JOGO_SOURCE_DIR;
 }
 
+const std::multiset<std::string>& long_lived() {
+    static const std::multiset<std::string> six = {"Objeto1b.bmp",     "Objeto1b.bmp",
+                                                   "Objeto2b.bmp",     "Menuraiz.bmp",
+                                                   "Menucreditos.bmp", "Menusair.bmp"};
+    return six;
+}
+
+std::multiset<std::string> Game::kept() const {
+    std::multiset<std::string> out;
+    for (auto& [b, name] : alive)
+        out.insert(name);
+    return out;
+}
+
+void play_and_exit(const Options& options, std::function<void(Game&)> on_frame) {
+    {
+        Game g(options);
+        g.on_frame = std::move(on_frame);
+        g.play();
+    }
+    std::exit(0);
+}
+
 std::string copy_pictures() {
     char pattern[] = "/tmp/jogo-test-XXXXXX";
     const char* dir = mkdtemp(pattern);

@@ -177,6 +177,8 @@ class Game {
     std::vector<std::string> loaded_files() const;
     std::vector<unsigned> rests_in_order() const;
     std::string name_of(BITMAP* b) const;
+    // File names of the bitmaps still alive.
+    std::multiset<std::string> kept() const;
 
     // Internal: called by the wrapped library calls.
     void on_present();
@@ -204,6 +206,14 @@ class Game {
 
 // The run in progress, for the wrapped library calls.
 Game* current();
+
+// What the game keeps until the process ends: the players' sheets, the
+// cursor's sheet and the three menu pictures.
+const std::multiset<std::string>& long_lived();
+
+// Plays a game with these options and hook in a death test's child, and
+// ends the child with status 0 when the game returns.
+[[noreturn]] void play_and_exit(const Options& options, std::function<void(Game&)> on_frame = {});
 
 // The repository's root, where the committed pictures live.
 std::string source_dir();
