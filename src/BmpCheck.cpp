@@ -66,7 +66,7 @@ std::string check_indices(std::FILE* f, i64 w, i64 h, unsigned bits, u64 row_byt
     if (colours >= (u64{1} << bits)) return "";
     std::vector<unsigned char> row(row_bytes);
     for (i64 y = 0; y < h; ++y) {
-        if (std::fread(row.data(), 1, row.size(), f) != row.size()) return bad("pixel data cannot be read");
+        if (std::fread(row.data(), 1, row.size(), f) != row.size()) return "unreadable";
         for (i64 x = 0; x < w; ++x) {
             unsigned v;
             if (bits == 8) {

@@ -16,6 +16,7 @@
 namespace {
 
 std::string scratch;  // the file the checker and the library read
+long accepted = 0;
 
 [[noreturn]] void finding(const char* what) {
     std::fprintf(stderr, "FINDING: %s\n", what);
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string reason = bmp_file_problem(scratch.c_str());
     if (!reason.empty()) return 0;
+    ++accepted;
 
     BITMAP* bmp = load_bitmap(scratch.c_str(), nullptr);
     if (!bmp) finding("the library refused an accepted file");
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::remove(scratch.c_str());
-    std::printf("replayed %d files\n", argc - 1);
+    std::printf("replayed %d files, %ld accepted\n", argc - 1, accepted);
     return 0;
 }
 #endif

@@ -44,11 +44,14 @@ mkdir -p "$build/seeds" "$build/corpus" "$build/findings"
 
 if [[ $mode == valgrind ]]; then
     command -v valgrind >/dev/null || { echo "skipped: valgrind not found"; exit 77; }
-    "$cxx" -std=c++17 -O1 -g -DBMP_FUZZ_REPLAY "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs \
+    # DWARF 4: valgrind cannot read clang's default DWARF 5.
+    "$cxx" -std=c++17 -O1 -gdwarf-4 -DBMP_FUZZ_REPLAY "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs \
         -o "$build/bmp_replay"
+    dirs=("$build/seeds" "$build/corpus")
+    [[ -d $here/regressions ]] && dirs+=("$here/regressions")
     # The reader fills short palettes from uninitialised memory by design (an
     # 8-bit picture with fewer than 256 colours), so only invalid accesses count.
-    find "$build/seeds" "$build/corpus" "$here/regressions" -type f -print0 2>/dev/null |
+    find "${dirs[@]}" -type f -print0 |
         xargs -0 -n 500 valgrind -q --undef-value-errors=no --error-exitcode=99 "$build/bmp_replay"
     exit 0
 fi
