@@ -59,7 +59,7 @@ install(CODE "set(jogo_desktop_in \"${PROJECT_SOURCE_DIR}/data/jogo.desktop.in\"
     set(jogo_applicationsdir \"${CMAKE_INSTALL_DATAROOTDIR}/applications\")")
 install(CODE [[
     get_filename_component(jogo_launcher "${CMAKE_INSTALL_PREFIX}/${jogo_gamesdir}/jogo" ABSOLUTE)
-    # Quoting of the desktop entry specification's Exec key, then the
+    # Quoting of the Exec key of freedesktop.org desktop entries, then the
     # escapes of its string values.
     set(JOGO_DESKTOP_EXEC "${jogo_launcher}")
     if(JOGO_DESKTOP_EXEC MATCHES "[] \t\n\"'\\\\><~|&;$*?#()`[]")
