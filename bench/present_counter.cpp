@@ -1,0 +1,109 @@
+// Preloaded (LD_PRELOAD) into the unchanged game and into the bare window
+// program alike: counts presents, the full 800 x 600 copies to `screen`,
+// and logs them to $BENCH_LOG:
+//   first <ns since $BENCH_T0> <ns the game spent in rest() before it> <resident KiB>
+//   p <CLOCK_REALTIME ns> <presents so far>     (every 32 presents)
+//   load <path>                                  (after the first present)
+
+#include <allegro.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long long realtime_ns() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+long rss_kb() {
+    long total = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    if (std::fscanf(f, "%ld %ld", &total, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int log_fd = -2;
+long presents = 0;
+long long paused_ns = 0;
+
+void say(const char* text) {
+    if (log_fd == -2) {
+        const char* path = std::getenv("BENCH_LOG");
+        log_fd = path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    }
+    if (log_fd >= 0 && write(log_fd, text, std::strlen(text)) < 0) log_fd = -1;
+}
+
+template <typename F> F real(const char* name) {
+    void* f = dlsym(RTLD_NEXT, name);
+    if (!f) {
+        std::fprintf(stderr, "present_counter: no %s\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<F>(f);
+}
+
+void presented() {
+    char line[96];
+    if (++presents == 1) {
+        const char* t0 = std::getenv("BENCH_T0");
+        long long since = t0 ? realtime_ns() - std::atoll(t0) : -1;
+        std::snprintf(line, sizeof line, "first %lld %lld %ld\n", since, paused_ns, rss_kb());
+        say(line);
+    }
+    if (presents % 32 == 0) {
+        std::snprintf(line, sizeof line, "p %lld %ld\n", realtime_ns(), presents);
+        say(line);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) {
+    using Fn = void (*)(BITMAP*, BITMAP*, int, int, int, int, int, int);
+    static Fn next = real<Fn>("blit");
+    next(src, dst, sx, sy, dx, dy, w, h);
+    // The library's own copies (its pointer, for one) are smaller than this.
+    if (dst == screen && src != screen && w == 800 && h == 600) presented();
+}
+
+void rest(unsigned int ms) {
+    using Fn = void (*)(unsigned int);
+    static Fn next = real<Fn>("rest");
+    // The library pauses too (opening the window, for one); only the game's
+    // own pauses count, and the bare program makes the library's as well.
+    static const void* library = [] {
+        Dl_info info;
+        return dladdr(reinterpret_cast<void*>(next), &info) ? info.dli_fbase : nullptr;
+    }();
+    Dl_info caller;
+    bool game = dladdr(__builtin_return_address(0), &caller) && caller.dli_fbase != library;
+    if (presents > 0 || !game) return next(ms);
+    long long t = realtime_ns();
+    next(ms);
+    paused_ns += realtime_ns() - t;
+}
+
+BITMAP* load_bitmap(const char* path, RGB* pal) {
+    using Fn = BITMAP* (*)(const char*, RGB*);
+    static Fn next = real<Fn>("load_bitmap");
+    if (presents > 0) {
+        char line[300];
+        std::snprintf(line, sizeof line, "load %s\n", path);
+        say(line);
+    }
+    return next(path, pal);
+}
+}
