@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     BITMAP* barreira = load("Arquivos//Imagens//Barreira1.bmp");
     BITMAP* tanque = load("Arquivos//Imagens//Tanque1.bmp");
     BITMAP* peixes[3];
-    for (BITMAP*& p : peixes) p = load("Arquivos//Imagens//Aquatico1.bmp");
+    for (BITMAP*& p : peixes)
+        p = load("Arquivos//Imagens//Aquatico1.bmp");
     BITMAP* jogador1 = load("Arquivos//Imagens//Objeto1b.bmp");
     BITMAP* jogador2 = load("Arquivos//Imagens//Objeto2b.bmp");
     BITMAP* raiz = load("Arquivos//Imagens//Menuraiz.bmp");
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
         if (frames % 32 == 0 && realtime_ns() >= end) break;
     }
 
-    for (BITMAP* b : {mar, barreira, tanque, peixes[0], peixes[1], peixes[2], jogador1, jogador2, raiz,
-                      creditos, sair, cursor, buffer})
+    for (BITMAP* b : {mar, barreira, tanque, peixes[0], peixes[1], peixes[2], jogador1, jogador2,
+                      raiz, creditos, sair, cursor, buffer})
         destroy_bitmap(b);
     return 0;
 }

@@ -48,7 +48,9 @@ struct Sonda {
     static Cenario& mar(Mapa1& m) { return m.mar; }
     static Cenario& fundo(Mapa1& m) { return m.fundo; }
     static Tanque& tanque(Mapa1& m) { return m.tanque; }
-    static Peixe& peixe(Mapa1& m, int n) { return n == 1 ? m.peixe1 : n == 2 ? m.peixe2 : m.peixe3; }
+    static Peixe& peixe(Mapa1& m, int n) {
+        return n == 1 ? m.peixe1 : n == 2 ? m.peixe2 : m.peixe3;
+    }
     static BITMAP* fundoraiz(Menu& m) { return m.fundoraiz; }
     static BITMAP* fundocreditos(Menu& m) { return m.fundocreditos; }
     static BITMAP* fundosair(Menu& m) { return m.fundosair; }
@@ -87,8 +89,10 @@ BITMAP* overlay() { return Sonda::img(Sonda::fundo(mapa())); }
 char* stack_top = nullptr;
 
 void hold(std::initializer_list<int> keys) {
-    for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-    for (int k : keys) key[k] = 1;
+    for (int i = 0; i < KEY_MAX; ++i)
+        key[i] = 0;
+    for (int k : keys)
+        key[k] = 1;
 }
 
 void pointer(int x, int y, int buttons) {
@@ -133,12 +137,14 @@ struct Scene {
 
 Sprite player(Personagem& p) {
     int l = Sonda::l(p), h = Sonda::h(p);
-    return {Sonda::img(p), Sonda::sx(p), Sonda::sy(p), 2 * l, 2 * h, Sonda::x(p), Sonda::y(p), l, h};
+    return {
+        Sonda::img(p), Sonda::sx(p), Sonda::sy(p), 2 * l, 2 * h, Sonda::x(p), Sonda::y(p), l, h};
 }
 
 Sprite enemy(Personagem& e) {
     int l = Sonda::l(e), h = Sonda::h(e);
-    return {Sonda::img(e), Sonda::sx(e), Sonda::sy(e), l, h, Sonda::x(e), Sonda::y(e), 2 * l, 2 * h};
+    return {Sonda::img(e), Sonda::sx(e), Sonda::sy(e), l,    h,
+            Sonda::x(e),   Sonda::y(e),  2 * l,        2 * h};
 }
 
 void capture(Where w, Scene& s) {
@@ -171,7 +177,8 @@ void capture(Where w, Scene& s) {
     s.back_y = Sonda::y(Sonda::mar(m));
     s.front = overlay();
     if (w == Where::Level3)
-        for (int n = 1; n <= 3; ++n) s.sprites.push_back(enemy(Sonda::peixe(m, n)));
+        for (int n = 1; n <= 3; ++n)
+            s.sprites.push_back(enemy(Sonda::peixe(m, n)));
     s.sprites.push_back(player(p1()));
     s.sprites.push_back(player(p2()));
     if (w == Where::Level2) s.sprites.push_back(enemy(Sonda::tanque(m)));
@@ -233,8 +240,10 @@ Step walk_to_next_screen(std::initializer_list<int> keys) {
             hold({});
             return true;
         }
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-        for (int c : k) key[c] = 1;
+        for (int i = 0; i < KEY_MAX; ++i)
+            key[i] = 0;
+        for (int c : k)
+            key[c] = 1;
         return false;
     };
 }
@@ -295,7 +304,8 @@ Step measure(const char* name, Where w) {
 // Every root menu that started a game by the mouse finishes that pass,
 // present included, when the game returns, before it sees the end flag.
 void unwinding(int menus) {
-    for (int i = 0; i < menus; ++i) steps.push_back(act([] {}));
+    for (int i = 0; i < menus; ++i)
+        steps.push_back(act([] {}));
 }
 
 void frame_script() {
@@ -312,7 +322,8 @@ void frame_script() {
     // Apart vertically first: side by side they block each other.
     steps.push_back([] {
         bool up = Sonda::y(p1()) > 100, down = Sonda::y(p2()) < 326;
-        for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
+        for (int i = 0; i < KEY_MAX; ++i)
+            key[i] = 0;
         key[KEY_UP] = up;
         key[KEY_S] = down;
         return !up && !down;
@@ -506,8 +517,8 @@ void print_frames() {
         std::vector<double> ratio;
         for (std::size_t i = 0; i < r.game.size() && i < r.bare.size(); ++i)
             ratio.push_back(r.game[i] / r.bare[i]);
-        std::printf("  %-12s %14.0f %14.0f %8.3f %8.3f..%.3f\n", r.name, median(r.game), median(r.bare),
-                    median(ratio), *std::min_element(ratio.begin(), ratio.end()),
+        std::printf("  %-12s %14.0f %14.0f %8.3f %8.3f..%.3f\n", r.name, median(r.game),
+                    median(r.bare), median(ratio), *std::min_element(ratio.begin(), ratio.end()),
                     *std::max_element(ratio.begin(), ratio.end()));
     }
 }
@@ -537,9 +548,10 @@ void entries() {
         if (!bmp_file_problem(path).empty()) die("Praia1.bmp fails its check");
         check.push_back(static_cast<double>(now_ns() - t0) / 1e6);
     }
-    std::printf("\nScreen entry: Praia1.bmp, 800 x 600 at 24 bits, from the page cache; %d of each,\n"
-                "alternating; medians\n",
-                pairs);
+    std::printf(
+        "\nScreen entry: Praia1.bmp, 800 x 600 at 24 bits, from the page cache; %d of each,\n"
+        "alternating; medians\n",
+        pairs);
     std::printf("  game: check + load_bitmap + destroy_bitmap  %8.3f ms\n", median(game));
     std::printf("  bare: load_bitmap + destroy_bitmap          %8.3f ms\n", median(lib));
     std::printf("  ratio (median of the pairs)                 %8.3f\n", median(ratio));
@@ -559,14 +571,16 @@ double slope(const std::vector<double>& xs, const std::vector<double>& ys) {
 }
 
 void print_memory() {
-    std::printf("Memory and stack, headless: %ld passages (route 1-2-3-2-1...), then %d x (yes, play)\n",
-                mem.passages, opt.replays);
+    std::printf(
+        "Memory and stack, headless: %ld passages (route 1-2-3-2-1...), then %d x (yes, play)\n",
+        mem.passages, opt.replays);
     std::printf("  resident after start-up (first frame)    %7ld KiB  (heap in use %ld KiB)\n",
                 mem.rss_start, mem.heap_start);
     for (std::size_t i = 9; i < mem.rss.size(); i += 10)
         if (i < 30 || i + 1 == mem.rss.size() || (i + 1) % 50 == 0)
-            std::printf("  after %6zu passages                    %7ld KiB  (heap in use %ld KiB)\n",
-                        (i + 1) * 100, mem.rss[i], mem.heap[i]);
+            std::printf(
+                "  after %6zu passages                    %7ld KiB  (heap in use %ld KiB)\n",
+                (i + 1) * 100, mem.rss[i], mem.heap[i]);
     // From 1,000 passages on, by a least-squares line: the resident size
     // swings by an overlay's worth with where the allocator put the last one.
     std::vector<double> at, rss, heap;
@@ -586,13 +600,17 @@ void print_memory() {
         for (int to = 1; to <= 3; ++to) {
             std::size_t k = static_cast<std::size_t>(from * 4 + to);
             if (mem.kind_count[k])
-                std::printf("    screen %d -> screen %d                 %6.1f bytes (%ld passages)\n", from,
-                            to, static_cast<double>(mem.kind_sum[k]) / static_cast<double>(mem.kind_count[k]),
-                            mem.kind_count[k]);
+                std::printf(
+                    "    screen %d -> screen %d                 %6.1f bytes (%ld passages)\n", from,
+                    to,
+                    static_cast<double>(mem.kind_sum[k]) / static_cast<double>(mem.kind_count[k]),
+                    mem.kind_count[k]);
         }
     if (mem.passages > 0)
-        std::printf("    mean per passage                       %6.1f bytes (chain %zu bytes deep at the end)\n",
-                    static_cast<double>(mem.depth_last - mem.depth_first) / static_cast<double>(mem.passages),
+        std::printf("    mean per passage                       %6.1f bytes (chain %zu bytes deep "
+                    "at the end)\n",
+                    static_cast<double>(mem.depth_last - mem.depth_first) /
+                        static_cast<double>(mem.passages),
                     mem.depth_last);
     if (mem.replay_depth.size() > 1)
         std::printf("    yes + play (screen 1 to a new screen 1) %5.1f bytes\n",
@@ -608,16 +626,23 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) die(std::string(argv[i]) + " needs a value");
             return std::atol(argv[++i]);
         };
-        if (!std::strcmp(argv[i], "--frames")) opt.frames = next();
-        else if (!std::strcmp(argv[i], "--reps")) opt.reps = static_cast<int>(next());
-        else if (!std::strcmp(argv[i], "--memory")) opt.memory = next();
-        else if (!std::strcmp(argv[i], "--replays")) opt.replays = static_cast<int>(next());
-        else if (!std::strcmp(argv[i], "--spin")) opt.spin_ns = next();
-        else die(std::string("unknown option ") + argv[i]);
+        if (!std::strcmp(argv[i], "--frames"))
+            opt.frames = next();
+        else if (!std::strcmp(argv[i], "--reps"))
+            opt.reps = static_cast<int>(next());
+        else if (!std::strcmp(argv[i], "--memory"))
+            opt.memory = next();
+        else if (!std::strcmp(argv[i], "--replays"))
+            opt.replays = static_cast<int>(next());
+        else if (!std::strcmp(argv[i], "--spin"))
+            opt.spin_ns = next();
+        else
+            die(std::string("unknown option ") + argv[i]);
     }
     if (opt.frames < 2 || opt.reps < 1) die("--frames needs at least 2 and --reps at least 1");
     const char* root = std::getenv("JOGO_BENCH_ROOT");
-    if (chdir(root && *root ? root : JOGO_SOURCE_DIR) != 0) die("cannot enter the folder with Arquivos");
+    if (chdir(root && *root ? root : JOGO_SOURCE_DIR) != 0)
+        die("cannot enter the folder with Arquivos");
 
     if (opt.memory > 0) {
         memory_script();

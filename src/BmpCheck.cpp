@@ -145,7 +145,8 @@ std::string check_open_file(std::FILE* f, u64 size) {
 
     const u64 offset = le32(hdr + 10);
     const u64 info = le32(hdr + 14);
-    if (info != kCoreHeader && info != kInfoHeader) return bad("unsupported header size " + std::to_string(info));
+    if (info != kCoreHeader && info != kInfoHeader)
+        return bad("unsupported header size " + std::to_string(info));
     const bool windows = info == kInfoHeader;
     const u64 headers = kFileHeader + info;
     if (got < headers) return bad("truncated header");
@@ -168,24 +169,29 @@ std::string check_open_file(std::FILE* f, u64 size) {
     if (w <= 0) return bad("width " + std::to_string(w));
     if (h < 0) return bad("height " + std::to_string(h) + " (top-down pictures are not supported)");
     if (h == 0) return bad("height 0");
-    if (w > kMaxSide) return bad("width " + std::to_string(w) + " (at most " + std::to_string(kMaxSide) + ")");
-    if (h > kMaxSide) return bad("height " + std::to_string(h) + " (at most " + std::to_string(kMaxSide) + ")");
+    if (w > kMaxSide)
+        return bad("width " + std::to_string(w) + " (at most " + std::to_string(kMaxSide) + ")");
+    if (h > kMaxSide)
+        return bad("height " + std::to_string(h) + " (at most " + std::to_string(kMaxSide) + ")");
     if (w * h > kMaxArea)
-        return bad(std::to_string(w) + " x " + std::to_string(h) + " pixels is too large (at most " +
-                   std::to_string(kMaxArea) + " pixels)");
+        return bad(std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels is too large (at most " + std::to_string(kMaxArea) + " pixels)");
 
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return bad("unsupported bit depth " + std::to_string(bits));
-    if (compression > kBitfields) return bad("unsupported compression " + std::to_string(compression));
+    if (compression > kBitfields)
+        return bad("unsupported compression " + std::to_string(compression));
     if ((compression == kRle8 && bits != 8) || (compression == kRle4 && bits != 4) ||
         (compression == kBitfields && bits != 16 && bits != 32))
-        return bad("compression " + std::to_string(compression) + " does not fit bit depth " + std::to_string(bits));
+        return bad("compression " + std::to_string(compression) + " does not fit bit depth " +
+                   std::to_string(bits));
 
     u64 data_start;
     u64 pixel_bits = bits;
     if (compression == kBitfields) {
         if (got < headers + kMaskBytes) return bad("truncated header");
-        const u64 red = le32(hdr + headers), green = le32(hdr + headers + 4), blue = le32(hdr + headers + 8);
+        const u64 red = le32(hdr + headers), green = le32(hdr + headers + 4),
+                  blue = le32(hdr + headers + 8);
         const bool ok = bits == 16 ? blue == 0x1f && ((red == 0x7c00 && green == 0x3e0) ||
                                                       (red == 0xf800 && green == 0x7e0))
                                    : blue == 0xff && green == 0xff00 && red == 0xff0000;
@@ -193,23 +199,27 @@ std::string check_open_file(std::FILE* f, u64 size) {
         data_start = headers + kMaskBytes;
         // The reader takes the pixels right after the masks.
         if (offset != data_start)
-            return bad("pixel data offset " + std::to_string(offset) + " does not follow the bit masks");
+            return bad("pixel data offset " + std::to_string(offset) +
+                       " does not follow the bit masks");
     } else {
         if (offset < headers)
             return bad("pixel data offset " + std::to_string(offset) + " lies inside the headers");
         data_start = offset;
     }
     if (offset > kMaxOffset || offset > size)
-        return bad("pixel data offset " + std::to_string(offset) + " lies past the end of the file (" +
-                   std::to_string(size) + " bytes)");
+        return bad("pixel data offset " + std::to_string(offset) +
+                   " lies past the end of the file (" + std::to_string(size) + " bytes)");
     if (colours_used > 0) {
         if (bits <= 8 && colours_used > (u64{1} << bits))
-            return bad("palette of " + std::to_string(colours_used) + " colours for bit depth " + std::to_string(bits));
+            return bad("palette of " + std::to_string(colours_used) + " colours for bit depth " +
+                       std::to_string(bits));
         const u64 palette_end = headers + 4 * colours_used;
         if (palette_end > size)
-            return bad("palette of " + std::to_string(colours_used) + " colours runs past the end of the file");
+            return bad("palette of " + std::to_string(colours_used) +
+                       " colours runs past the end of the file");
         if (palette_end > data_start)
-            return bad("palette of " + std::to_string(colours_used) + " colours runs into the pixel data");
+            return bad("palette of " + std::to_string(colours_used) +
+                       " colours runs into the pixel data");
     }
 
     u64 colours = 0;
@@ -226,8 +236,8 @@ std::string check_open_file(std::FILE* f, u64 size) {
     const u64 row_bytes = (static_cast<u64>(w) * pixel_bits + 31) / 32 * 4;
     const u64 need = row_bytes * static_cast<u64>(h);
     if (need > size - data_start)
-        return bad("pixel data needs " + std::to_string(need) + " bytes past offset " + std::to_string(data_start) +
-                   ", file has " + std::to_string(size) + " bytes");
+        return bad("pixel data needs " + std::to_string(need) + " bytes past offset " +
+                   std::to_string(data_start) + ", file has " + std::to_string(size) + " bytes");
     if (bits <= 8) {
         if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return "unreadable";
         return check_indices(f, w, h, static_cast<unsigned>(bits), row_bytes, colours);
@@ -238,11 +248,15 @@ std::string check_open_file(std::FILE* f, u64 size) {
 // The library picks its reader by the extension and treats '#' as the start
 // of a datafile object name.
 std::string name_problem(const std::string& path) {
-    if (path.find('#') != std::string::npos) return bad("'#' in the name (the library reads it as a datafile object)");
+    if (path.find('#') != std::string::npos)
+        return bad("'#' in the name (the library reads it as a datafile object)");
     std::size_t dot = path.find_last_of('.');
     std::size_t slash = path.find_last_of('/');
-    std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                          ? ""
+                          : path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (ext != "bmp") return bad("name does not end in .bmp");
     return "";
 }

@@ -25,11 +25,12 @@ namespace {
 
 void write_file(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (fs::path(testing::TempDir()) / "bmpcheck-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
@@ -42,7 +43,7 @@ public:
     fs::path operator/(const std::string& name) const { return dir_ / name; }
     const fs::path& path() const { return dir_; }
 
-private:
+  private:
     fs::path dir_;
 };
 
@@ -73,18 +74,18 @@ Bytes cut(Bytes b, std::size_t size) {
 }
 
 // Field offsets in a file with the 40-byte header.
-constexpr std::size_t kOffset = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30,
-                      kColoursUsed = 46;
+constexpr std::size_t kOffset = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kBits = 28,
+                      kCompression = 30, kColoursUsed = 46;
 
 // ---------------------------------------------------------------------------
 // Refused files
 
-using Maker = std::function<fs::path(const TempDir&)>;  // makes the case, returns its path
+using Maker = std::function<fs::path(const TempDir&)>; // makes the case, returns its path
 
 struct Refused {
     const char* name;
     Maker make;
-    const char* reason;  // expected start of the reason
+    const char* reason; // expected start of the reason
 };
 
 Maker file(Bytes b, const char* name = "case.bmp") {
@@ -118,24 +119,31 @@ std::vector<Refused> refused_cases() {
         {"TruncatedCoreHeader", file(cut(core24, 20)), "not a readable BMP: truncated header"},
         {"TruncatedBitMasks", file(cut(masks16, 60)), "not a readable BMP: truncated header"},
         {"WrongMagic", file(with16(g24, 0, 0x4142)), "not a readable BMP: bad signature"},
-        {"HeaderSize52", file(with32(g24, kInfoSize, 52)), "not a readable BMP: unsupported header size 52"},
-        {"HeaderSize108", file(with32(g24, kInfoSize, 108)), "not a readable BMP: unsupported header size 108"},
-        {"HeaderSize124", file(with32(g24, kInfoSize, 124)), "not a readable BMP: unsupported header size 124"},
+        {"HeaderSize52", file(with32(g24, kInfoSize, 52)),
+         "not a readable BMP: unsupported header size 52"},
+        {"HeaderSize108", file(with32(g24, kInfoSize, 108)),
+         "not a readable BMP: unsupported header size 108"},
+        {"HeaderSize124", file(with32(g24, kInfoSize, 124)),
+         "not a readable BMP: unsupported header size 124"},
         {"Width0", file(with32(g24, kWidth, 0)), "not a readable BMP: width 0"},
         {"WidthNegative", file(with32(g24, kWidth, neg(-5))), "not a readable BMP: width -5"},
         {"CoreWidth0", file(with16(core24, 18, 0)), "not a readable BMP: width 0"},
         {"Height0", file(with32(g24, kHeight, 0)), "not a readable BMP: height 0"},
         {"HeightNegative", file(with32(g24, kHeight, neg(-3))),
          "not a readable BMP: height -3 (top-down pictures are not supported)"},
-        {"WidthAbsurd", file(with32(g24, kWidth, 100000)), "not a readable BMP: width 100000 (at most 16384)"},
-        {"WidthHuge", file(with32(g24, kWidth, 0x7fffffff)), "not a readable BMP: width 2147483647"},
-        {"HeightAbsurd", file(with32(g24, kHeight, 16385)), "not a readable BMP: height 16385 (at most 16384)"},
+        {"WidthAbsurd", file(with32(g24, kWidth, 100000)),
+         "not a readable BMP: width 100000 (at most 16384)"},
+        {"WidthHuge", file(with32(g24, kWidth, 0x7fffffff)),
+         "not a readable BMP: width 2147483647"},
+        {"HeightAbsurd", file(with32(g24, kHeight, 16385)),
+         "not a readable BMP: height 16385 (at most 16384)"},
         {"AreaAbsurd", file(with32(with32(g24, kWidth, 16384), kHeight, 16384)),
          "not a readable BMP: 16384 x 16384 pixels is too large"},
         {"CoreHeightAbsurd", file(with16(core24, 20, 65535)), "not a readable BMP: height 65535"},
         {"BitDepth0", file(with16(g24, kBits, 0)), "not a readable BMP: unsupported bit depth 0"},
         {"BitDepth3", file(with16(g24, kBits, 3)), "not a readable BMP: unsupported bit depth 3"},
-        {"Compression4", file(with32(g24, kCompression, 4)), "not a readable BMP: unsupported compression 4"},
+        {"Compression4", file(with32(g24, kCompression, 4)),
+         "not a readable BMP: unsupported compression 4"},
         {"CompressionHuge", file(with32(g24, kCompression, 0xffffffff)),
          "not a readable BMP: unsupported compression 4294967295"},
         {"Rle8At24Bits", file(with32(g24, kCompression, kRle8)),
@@ -154,18 +162,21 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: pixel data offset 20 lies inside the headers"},
         {"OffsetPastEnd", file(with32(g24, kOffset, static_cast<std::uint32_t>(g24.size() + 1))),
          "not a readable BMP: pixel data offset 103 lies past the end of the file (102 bytes)"},
-        {"OffsetHuge", file(with32(g24, kOffset, 0xffffffff)), "not a readable BMP: pixel data offset 4294967295"},
+        {"OffsetHuge", file(with32(g24, kOffset, 0xffffffff)),
+         "not a readable BMP: pixel data offset 4294967295"},
         {"PaletteCountPastEnd", file(with32(g8, kColoursUsed, 256)),
          "not a readable BMP: palette of 256 colours runs past the end of the file"},
-        {"PaletteCountIntoPixels", file(with32(uncompressed(stripes(16, 16, 4), 8, false, 4), kColoursUsed, 16)),
+        {"PaletteCountIntoPixels",
+         file(with32(uncompressed(stripes(16, 16, 4), 8, false, 4), kColoursUsed, 16)),
          "not a readable BMP: palette of 16 colours runs into the pixel data"},
-        {"PaletteCountAboveDepth", file(with32(uncompressed(stripes(5, 3, 4), 4, false, 16), kColoursUsed, 17)),
+        {"PaletteCountAboveDepth",
+         file(with32(uncompressed(stripes(5, 3, 4), 4, false, 16), kColoursUsed, 17)),
          "not a readable BMP: palette of 17 colours for bit depth 4"},
         {"NoPalette", file(uncompressed(stripes(5, 3, 1), 8, false, 0)),
          "not a readable BMP: no palette for bit depth 8"},
         {"PixelPastPalette", file([&] {
              Bytes b = g8;
-             b[b.size() - 8] = 200;  // the first pixel of the top row
+             b[b.size() - 8] = 200; // the first pixel of the top row
              return b;
          }()),
          "not a readable BMP: pixel colour 200 is past the 4-colour palette"},
@@ -175,20 +186,25 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: pixel data needs 48 bytes past offset 54, file has 101 bytes"},
         {"TruncatedPixelDataLastRow", file(cut(uncompressed(stripes(160, 40, 4), 24), 1000)),
          "not a readable BMP: pixel data needs 19200 bytes past offset 54, file has 1000 bytes"},
-        {"TruncatedCorePixelData", file(cut(core24, core24.size() - 4)), "not a readable BMP: pixel data needs"},
+        {"TruncatedCorePixelData", file(cut(core24, core24.size() - 4)),
+         "not a readable BMP: pixel data needs"},
         {"TruncatedPaddingOf1Bit", file(cut(uncompressed(stripes(5, 3, 2), 1), 62 + 11)),
          "not a readable BMP: pixel data needs 12 bytes"},
-        {"TruncatedBitfields", file(cut(masks16, masks16.size() - 2)), "not a readable BMP: pixel data needs"},
+        {"TruncatedBitfields", file(cut(masks16, masks16.size() - 2)),
+         "not a readable BMP: pixel data needs"},
         // The reader's RLE decoders write without bounds checks.
-        {"Rle8RunOf255In8x8", file(rle(8, 8, 8, {255, 1, 0, 1})), "not a readable BMP: RLE data runs past the picture"},
-        {"Rle8RunPastRow", file(rle(8, 8, 8, {4, 1, 5, 1, 0, 1})), "not a readable BMP: RLE data runs past the picture"},
+        {"Rle8RunOf255In8x8", file(rle(8, 8, 8, {255, 1, 0, 1})),
+         "not a readable BMP: RLE data runs past the picture"},
+        {"Rle8RunPastRow", file(rle(8, 8, 8, {4, 1, 5, 1, 0, 1})),
+         "not a readable BMP: RLE data runs past the picture"},
         {"Rle8LiteralPastRow", file(rle(4, 2, 8, {2, 1, 0, 3, 1, 2, 3, 0, 0, 1})),
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle8SkipPastTop", file(rle(8, 8, 8, {0, 2, 0, 255, 1, 1, 0, 1})),
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle8SkipOneRowPastTop", file(rle(4, 2, 8, {0, 0, 0, 2, 0, 1, 0, 1})),
          "not a readable BMP: RLE data runs past the picture"},
-        {"Rle8SkipPastRow", file(rle(8, 8, 8, {0, 2, 9, 0, 0, 1})), "not a readable BMP: RLE data runs past the picture"},
+        {"Rle8SkipPastRow", file(rle(8, 8, 8, {0, 2, 9, 0, 0, 1})),
+         "not a readable BMP: RLE data runs past the picture"},
         {"Rle8NoEndMarker", file(rle(4, 4, 8, {4, 1, 0, 0, 4, 2, 0, 0})),
          "not a readable BMP: RLE data runs past the end of the file"},
         {"Rle8EndsInsideCommand", file(rle(4, 4, 8, {4, 1, 0})),
@@ -197,21 +213,24 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: RLE data runs past the end of the file"},
         {"Rle8LiteralPadPastEnd", file(rle(3, 1, 8, {0, 3, 1, 1, 1})),
          "not a readable BMP: RLE data runs past the end of the file"},
-        {"Rle8SkipPastEnd", file(rle(8, 2, 8, {0, 2, 1})), "not a readable BMP: RLE data runs past the end of the file"},
+        {"Rle8SkipPastEnd", file(rle(8, 2, 8, {0, 2, 1})),
+         "not a readable BMP: RLE data runs past the end of the file"},
         {"Rle8RunPastPalette", file(rle(4, 1, 8, {4, 9, 0, 1}, 4)),
          "not a readable BMP: pixel colour 9 is past the 4-colour palette"},
         {"Rle8LiteralPastPalette", file(rle(4, 1, 8, {0, 3, 1, 2, 7, 0, 0, 1}, 4)),
          "not a readable BMP: pixel colour 7 is past the 4-colour palette"},
         {"Rle8TopDown", file(with32(rle(8, 8, 8, {8, 1, 0, 1}), kHeight, neg(-8))),
          "not a readable BMP: height -8 (top-down pictures are not supported)"},
-        {"Rle4RunPastRow", file(rle(5, 2, 4, {6, 0x12, 0, 1})), "not a readable BMP: RLE data runs past the picture"},
+        {"Rle4RunPastRow", file(rle(5, 2, 4, {6, 0x12, 0, 1})),
+         "not a readable BMP: RLE data runs past the picture"},
         {"Rle4LiteralPastRow", file(rle(5, 2, 4, {0, 6, 0x12, 0x12, 0x12, 0, 0, 1})),
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle4LiteralPastEnd", file(rle(8, 2, 4, {0, 5, 0x12, 0x12})),
          "not a readable BMP: RLE data runs past the end of the file"},
         {"Rle4LiteralWithoutPad", file(rle(6, 1, 4, {0, 6, 0x23, 0x01, 0x23, 0, 1})),
          "not a readable BMP: RLE data runs past the end of the file"},
-        {"Rle4SkipPastTop", file(rle(5, 2, 4, {0, 2, 0, 2, 0, 1})), "not a readable BMP: RLE data runs past the picture"},
+        {"Rle4SkipPastTop", file(rle(5, 2, 4, {0, 2, 0, 2, 0, 1})),
+         "not a readable BMP: RLE data runs past the picture"},
         {"Rle4RunPastPalette", file(rle(4, 1, 4, {4, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
     };
@@ -227,7 +246,9 @@ TEST_P(BmpCheckRefuses, WithReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BmpCheckRefuses, testing::ValuesIn(refused_cases()),
-                         [](const testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<Refused>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(BmpCheckFileSystem, NullOrEmptyPathIsMissing) {
     EXPECT_EQ(bmp_file_problem(nullptr), "missing");
@@ -250,7 +271,8 @@ std::string problem_without_privileges(const fs::path& path) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        std::string r = setgid(65534) == 0 && setuid(65534) == 0 ? bmp_file_problem(path.c_str()) : "no setuid";
+        std::string r =
+            setgid(65534) == 0 && setuid(65534) == 0 ? bmp_file_problem(path.c_str()) : "no setuid";
         ssize_t ignored = write(fds[1], r.data(), r.size());
         (void)ignored;
         _exit(0);
@@ -258,7 +280,8 @@ std::string problem_without_privileges(const fs::path& path) {
     close(fds[1]);
     std::string out;
     char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     return out;
@@ -266,7 +289,8 @@ std::string problem_without_privileges(const fs::path& path) {
 
 TEST(BmpCheckFileSystem, UnreadableFile) {
     TempDir dir;
-    fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
     fs::path path = dir / "locked.bmp";
     write_file(path, good24());
     fs::permissions(path, fs::perms::none);
@@ -275,7 +299,8 @@ TEST(BmpCheckFileSystem, UnreadableFile) {
 
 TEST(BmpCheckFileSystem, FileInUnreadableFolder) {
     TempDir dir;
-    fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
     fs::create_directory(dir / "locked");
     write_file(dir / "locked" / "x.bmp", good24());
     fs::permissions(dir / "locked", fs::perms::none);
@@ -289,20 +314,22 @@ TEST(BmpCheckFileSystem, FileInUnreadableFolder) {
 struct Accepted {
     const char* name;
     Bytes bytes;
-    Picture picture;  // indices into colours()
+    Picture picture; // indices into colours()
 };
 
-Picture grid(int w, std::vector<int> index) { return {w, static_cast<int>(index.size()) / w, index}; }
+Picture grid(int w, std::vector<int> index) {
+    return {w, static_cast<int>(index.size()) / w, index};
+}
 
 std::vector<Accepted> accepted_cases() {
     const Picture p4 = stripes(5, 3, 4);
     const Picture p2 = stripes(5, 3, 2);
     const Picture wide2 = stripes(33, 2, 2);
     const Picture odd4 = stripes(9, 2, 4);
-    Bytes gap = uncompressed(p4, 8, false, 4);  // 8 stray bytes between palette and pixels
+    Bytes gap = uncompressed(p4, 8, false, 4); // 8 stray bytes between palette and pixels
     gap.insert(gap.begin() + 70, 8, 0xee);
     put32(gap, kOffset, 78);
-    Bytes unpadded = uncompressed(p4, 8, false, 4);  // the last colour has 3 bytes
+    Bytes unpadded = uncompressed(p4, 8, false, 4); // the last colour has 3 bytes
     unpadded.erase(unpadded.begin() + 69);
     put32(unpadded, kOffset, 69);
     put32(unpadded, kColoursUsed, 0);
@@ -353,7 +380,7 @@ std::vector<Accepted> accepted_cases() {
 }
 
 class BmpCheckAccepts : public testing::TestWithParam<Accepted> {
-protected:
+  protected:
     static void SetUpTestSuite() { start_allegro(); }
 };
 
@@ -387,7 +414,9 @@ TEST_P(BmpCheckAccepts, AndTheLibraryReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BmpCheckAccepts, testing::ValuesIn(accepted_cases()),
-                         [](const testing::TestParamInfo<Accepted>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<Accepted>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The game's own pictures, when they are there.
 TEST(BmpCheckGamePictures, AllAccepted) {
@@ -419,7 +448,7 @@ struct Dangerous {
 };
 
 class BmpCheckDangerous : public testing::TestWithParam<Dangerous> {
-protected:
+  protected:
     static void SetUpTestSuite() { start_allegro(); }
 };
 
@@ -450,9 +479,10 @@ TEST(BmpCheckTruncated, RefusedThoughTheLibraryLoadsIt) {
     EXPECT_TRUE(past_end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BmpCheckDangerous,
-                         testing::Values(Dangerous{"Rle8RunOf255In64x64", rle(64, 64, 8, {255, 1, 0, 1})},
-                                         Dangerous{"Rle8SkipPastTop", rle(8, 8, 8, {0, 2, 0, 255, 1, 1, 0, 1})}),
-                         [](const testing::TestParamInfo<Dangerous>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BmpCheckDangerous,
+    testing::Values(Dangerous{"Rle8RunOf255In64x64", rle(64, 64, 8, {255, 1, 0, 1})},
+                    Dangerous{"Rle8SkipPastTop", rle(8, 8, 8, {0, 2, 0, 255, 1, 1, 0, 1})}),
+    [](const testing::TestParamInfo<Dangerous>& i) { return std::string(i.param.name); });
 
-}  // namespace
+} // namespace

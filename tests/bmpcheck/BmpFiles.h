@@ -33,7 +33,8 @@ struct Picture {
 inline Picture stripes(int w, int h, int n) {
     Picture p{w, h, {}};
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.index.push_back((x + 2 * y) % n);
+        for (int x = 0; x < w; ++x)
+            p.index.push_back((x + 2 * y) % n);
     return p;
 }
 
@@ -60,9 +61,9 @@ enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 
 struct Layout {
     int w = 0, h = 0, bits = 24;
     std::uint32_t compression = kRgb;
-    int palette = -1;       // entries written; -1: 2^bits for paletted depths, none otherwise
-    bool core = false;      // the 12-byte header with 3-byte palette entries
-    std::vector<std::uint32_t> masks;  // written after a 40-byte header
+    int palette = -1;  // entries written; -1: 2^bits for paletted depths, none otherwise
+    bool core = false; // the 12-byte header with 3-byte palette entries
+    std::vector<std::uint32_t> masks; // written after a 40-byte header
 };
 
 inline Bytes assemble(const Layout& l, const Bytes& pixels) {
@@ -70,9 +71,9 @@ inline Bytes assemble(const Layout& l, const Bytes& pixels) {
     Bytes b;
     b.push_back('B');
     b.push_back('M');
-    add32(b, 0);  // file size, set below
+    add32(b, 0); // file size, set below
     add32(b, 0);
-    add32(b, 0);  // pixel data offset, set below
+    add32(b, 0); // pixel data offset, set below
     if (l.core) {
         add32(b, 12);
         add16(b, static_cast<std::uint32_t>(l.w));
@@ -92,7 +93,8 @@ inline Bytes assemble(const Layout& l, const Bytes& pixels) {
         add32(b, static_cast<std::uint32_t>(entries));
         add32(b, 0);
     }
-    for (std::uint32_t m : l.masks) add32(b, m);
+    for (std::uint32_t m : l.masks)
+        add32(b, m);
     const auto& c = colours();
     for (int i = 0; i < entries; ++i) {
         Rgb col = c[static_cast<std::size_t>(i) % c.size()];
@@ -136,7 +138,8 @@ inline Bytes rows(const Picture& p, int bits, std::uint32_t red_mask = 0x7c00) {
                 if (bits == 32) row.push_back(0);
             }
         }
-        while (row.size() % 4) row.push_back(0);
+        while (row.size() % 4)
+            row.push_back(0);
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
@@ -173,4 +176,4 @@ inline Bytes rle(int w, int h, int bits, const Bytes& stream, int palette = -1) 
     return assemble(l, stream);
 }
 
-}  // namespace bmpfiles
+} // namespace bmpfiles

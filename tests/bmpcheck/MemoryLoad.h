@@ -58,7 +58,8 @@ inline long m_fwrite(const void*, long, void*) { return 0; }
 
 // The reader behind load_bitmap for ".bmp" names, over `data`.
 inline BITMAP* load(const std::uint8_t* data, std::size_t size, bool* past_end) {
-    static PACKFILE_VTABLE vtable = {m_none, m_getc, m_ungetc, m_fread, m_putc, m_fwrite, m_fseek, m_feof, m_none};
+    static PACKFILE_VTABLE vtable = {m_none,   m_getc,  m_ungetc, m_fread, m_putc,
+                                     m_fwrite, m_fseek, m_feof,   m_none};
     Source source{data, size};
     PACKFILE* f = pack_fopen_vtable(&vtable, &source);
     if (!f) return nullptr;
@@ -68,4 +69,4 @@ inline BITMAP* load(const std::uint8_t* data, std::size_t size, bool* past_end) 
     return bmp;
 }
 
-}  // namespace memload
+} // namespace memload

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string scratch;  // the file the checker and the library read
+std::string scratch; // the file the checker and the library read
 long accepted = 0;
 
 [[noreturn]] void finding(const char* what) {
@@ -23,7 +23,7 @@ long accepted = 0;
     std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     set_color_depth(32);
     const char* dir = std::getenv("TMPDIR");
-    scratch = std::string(dir && *dir ? dir : "/tmp") + "/bmp_fuzz_" + std::to_string(getpid()) + ".bmp";
+    scratch =
+        std::string(dir && *dir ? dir : "/tmp") + "/bmp_fuzz_" + std::to_string(getpid()) + ".bmp";
     return 0;
 }
 
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     BITMAP* bmp = load_bitmap(scratch.c_str(), nullptr);
     if (!bmp) finding("the library refused an accepted file");
-    if (bmp->w <= 0 || bmp->h <= 0 || bitmap_color_depth(bmp) != 32) finding("odd bitmap from an accepted file");
+    if (bmp->w <= 0 || bmp->h <= 0 || bitmap_color_depth(bmp) != 32)
+        finding("odd bitmap from an accepted file");
     destroy_bitmap(bmp);
 
     bool past_end = false;
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
     LLVMFuzzerInitialize(&argc, &argv);
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::remove(scratch.c_str());

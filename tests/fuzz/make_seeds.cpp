@@ -16,7 +16,7 @@ void save(const std::string& dir, const char* name, const Bytes& b) {
         std::fclose(f);
     }
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
     save(dir, "core8", uncompressed(p4, 8, true, 4));
     save(dir, "bits565", bitfields(p4, 16, {0xf800, 0x7e0, 0x1f}));
     save(dir, "bits888", bitfields(p4, 32, {0xff0000, 0xff00, 0xff}));
-    save(dir, "rle8", rle(6, 3, 8, {0, 3, 3, 2, 1, 0, 3, 2, 0, 0, 0, 2, 0, 1, 4, 1, 1, 2, 1, 3, 0, 1}, 4));
+    save(dir, "rle8",
+         rle(6, 3, 8, {0, 3, 3, 2, 1, 0, 3, 2, 0, 0, 0, 2, 0, 1, 4, 1, 1, 2, 1, 3, 0, 1}, 4));
     save(dir, "rle8eol", rle(2, 2, 8, {2, 1, 0, 0, 2, 2, 0, 0}, 4));
-    save(dir, "rle4", rle(6, 2, 4, {5, 0x12, 1, 0x30, 0, 0, 0, 6, 0x23, 0x01, 0x23, 0x00, 0, 1}, 4));
+    save(dir, "rle4",
+         rle(6, 2, 4, {5, 0x12, 1, 0x30, 0, 0, 0, 6, 0x23, 0x01, 0x23, 0x00, 0, 1}, 4));
     return 0;
 }

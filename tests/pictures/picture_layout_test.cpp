@@ -22,8 +22,8 @@ struct Rect {
 };
 
 std::string str(const Rect& r) {
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) +
-           "," + std::to_string(r.h) + ")";
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+           std::to_string(r.h) + ")";
 }
 
 std::string at(int x, int y) { return " at (" + std::to_string(x) + "," + std::to_string(y) + ")"; }
@@ -34,10 +34,10 @@ bool contains(const Rect& r, int x, int y) {
 
 // Sheet frames, as the game reads them.
 const std::vector<Rect> kPlayerFrames = {
-    {11, 5, 130, 354},   // down
-    {173, 5, 130, 354},  // up
-    {348, 154, 354, 130},  // right, also the menu cursor
-    {349, 3, 354, 130},  // left
+    {11, 5, 130, 354},    // down
+    {173, 5, 130, 354},   // up
+    {348, 154, 354, 130}, // right, also the menu cursor
+    {349, 3, 354, 130},   // left
 };
 const std::vector<Rect> kTankFrames = {{0, 0, 31, 31}, {31, 0, 31, 31}};
 const std::vector<Rect> kFishFrames = {{3, 0, 30, 30}, {35, 0, 30, 30}, {66, 0, 30, 30}};
@@ -50,7 +50,7 @@ std::string picture_path(const std::string& name) {
 }
 
 class Pictures : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static bool started = false;
         if (!started) {
@@ -74,10 +74,11 @@ protected:
     }
 
     void TearDown() override {
-        for (BITMAP* b : owned_) destroy_bitmap(b);
+        for (BITMAP* b : owned_)
+            destroy_bitmap(b);
     }
 
-private:
+  private:
     std::vector<BITMAP*> owned_;
 };
 
@@ -119,7 +120,8 @@ std::string sheet_problem(BITMAP* b, const std::vector<Rect>& frames, int margin
     for (int y = 0; y < b->h; ++y)
         for (int x = 0; x < b->w; ++x) {
             bool inside = false;
-            for (const Rect& f : frames) inside = inside || contains(f, x, y);
+            for (const Rect& f : frames)
+                inside = inside || contains(f, x, y);
             if (!inside && !is_mask(b, x, y)) return "pixel outside every frame" + at(x, y);
         }
     return "";
@@ -135,8 +137,8 @@ std::string sea_problem(BITMAP* b) {
     for (int y = 1200; y < 1800; ++y)
         for (int x = 0; x < 800; ++x)
             if (getpixel(b, x, y) != getpixel(b, x, y - 585))
-                return "row " + std::to_string(y) + " differs from row " +
-                       std::to_string(y - 585) + at(x, y);
+                return "row " + std::to_string(y) + " differs from row " + std::to_string(y - 585) +
+                       at(x, y);
     return "";
 }
 
@@ -145,7 +147,8 @@ std::string region_problem(BITMAP* b, const Rect& r, bool want_mask) {
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x)
             if (is_mask(b, x, y) != want_mask)
-                return std::string(want_mask ? "drawn pixel in clear area " : "hole in solid area ") +
+                return std::string(want_mask ? "drawn pixel in clear area "
+                                             : "hole in solid area ") +
                        str(r) + at(x, y);
     return "";
 }
@@ -167,7 +170,8 @@ std::string zone_problem(BITMAP* b, const Rect& z) {
             sum[2] += getb(c);
         }
     double d = 0;
-    for (int i = 0; i < 3; ++i) d += std::pow(in[i] / nin - out[i] / nout, 2);
+    for (int i = 0; i < 3; ++i)
+        d += std::pow(in[i] / nin - out[i] / nout, 2);
     if (std::sqrt(d) < 40) return "nothing stands out in zone " + str(z);
     return "";
 }
@@ -189,8 +193,8 @@ const Sheet kSheets[] = {
 
 struct Overlay {
     const char* file;
-    std::vector<Rect> clear;  // where the sea must show
-    std::vector<Rect> solid;  // where the land or reef must cover it
+    std::vector<Rect> clear; // where the sea must show
+    std::vector<Rect> solid; // where the land or reef must cover it
 };
 const Overlay kOverlays[] = {
     // Screen 1 holds the players right of x 91 and between y 92 and 502;
@@ -206,14 +210,15 @@ struct MenuPicture {
     std::vector<Rect> zones;
 };
 const MenuPicture kMenus[] = {
-    {"Menuraiz.bmp", {zone(260, 534, 266, 320), zone(200, 603, 335, 384), zone(290, 481, 402, 448)}},
+    {"Menuraiz.bmp",
+     {zone(260, 534, 266, 320), zone(200, 603, 335, 384), zone(290, 481, 402, 448)}},
     {"Menucreditos.bmp", {zone(260, 524, 533, 575)}},
     {"Menusair.bmp", {zone(91, 249, 454, 509), zone(510, 688, 442, 514)}},
 };
 
-const char* const kAllFiles[] = {"mar.bmp",      "Barreira1.bmp", "Praia1.bmp",   "Tanque1.bmp",
-                                 "Aquatico1.bmp", "Objeto1b.bmp", "Objeto2b.bmp", "Menuraiz.bmp",
-                                 "Menucreditos.bmp", "Menusair.bmp"};
+const char* const kAllFiles[] = {
+    "mar.bmp",      "Barreira1.bmp", "Praia1.bmp",   "Tanque1.bmp",      "Aquatico1.bmp",
+    "Objeto1b.bmp", "Objeto2b.bmp",  "Menuraiz.bmp", "Menucreditos.bmp", "Menusair.bmp"};
 
 // ---------------------------------------------------------------- the committed pictures
 
@@ -256,7 +261,8 @@ TEST_F(Pictures, PlayersDifferInColour) {
     ASSERT_TRUE(a && b);
     int differ = 0;
     for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x) differ += getpixel(a, x, y) != getpixel(b, x, y);
+        for (int x = 0; x < a->w; ++x)
+            differ += getpixel(a, x, y) != getpixel(b, x, y);
     EXPECT_GT(differ, 5000);
 }
 
@@ -275,8 +281,10 @@ TEST_F(Pictures, OverlaysLetTheSeaShowWherePlayersGo) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->w, 800);
         EXPECT_EQ(b->h, 600);
-        for (const Rect& r : o.clear) EXPECT_EQ(region_problem(b, r, true), "");
-        for (const Rect& r : o.solid) EXPECT_EQ(region_problem(b, r, false), "");
+        for (const Rect& r : o.clear)
+            EXPECT_EQ(region_problem(b, r, true), "");
+        for (const Rect& r : o.solid)
+            EXPECT_EQ(region_problem(b, r, false), "");
     }
 }
 
@@ -288,7 +296,8 @@ TEST_F(Pictures, MenusAreOpaqueWithEveryZoneDrawn) {
         EXPECT_EQ(b->w, 800);
         EXPECT_EQ(b->h, 600);
         EXPECT_EQ(region_problem(b, {0, 0, 800, 600}, false), "");
-        for (const Rect& z : m.zones) EXPECT_EQ(zone_problem(b, z), "");
+        for (const Rect& z : m.zones)
+            EXPECT_EQ(zone_problem(b, z), "");
     }
 }
 
@@ -303,18 +312,21 @@ TEST_F(Pictures, SheetCheckCatchesStrayAndMissingPixels) {
     const int ink = makecol(200, 30, 40);
     const Case cases[] = {
         {"frames filled inside their margins", [](BITMAP*) {}, true},
-        {"pixel between the down and up frames", [&](BITMAP* b) { putpixel(b, 150, 100, ink); }, false},
+        {"pixel between the down and up frames", [&](BITMAP* b) { putpixel(b, 150, 100, ink); },
+         false},
         {"pixel right of the left frame", [&](BITMAP* b) { putpixel(b, 702, 140, ink); }, false},
         {"pixel on the right frame's edge", [&](BITMAP* b) { putpixel(b, 348, 154, ink); }, false},
-        {"up frame left empty",
-         [](BITMAP* b) { rectfill(b, 173, 5, 173 + 129, 5 + 353, mask()); }, false},
+        {"up frame left empty", [](BITMAP* b) { rectfill(b, 173, 5, 173 + 129, 5 + 353, mask()); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BITMAP* b = blank(703, 359, mask());
-        for (const Rect& f : kPlayerFrames) rectfill(b, f.x + 2, f.y + 2, f.x + f.w - 3, f.y + f.h - 3, ink);
+        for (const Rect& f : kPlayerFrames)
+            rectfill(b, f.x + 2, f.y + 2, f.x + f.w - 3, f.y + f.h - 3, ink);
         c.spoil(b);
-        EXPECT_EQ(sheet_problem(b, kPlayerFrames, 2).empty(), c.ok) << sheet_problem(b, kPlayerFrames, 2);
+        EXPECT_EQ(sheet_problem(b, kPlayerFrames, 2).empty(), c.ok)
+            << sheet_problem(b, kPlayerFrames, 2);
     }
     // a sheet one column too narrow for the left frame
     EXPECT_NE(sheet_problem(blank(702, 359, mask()), kPlayerFrames, 2), "");
@@ -333,13 +345,15 @@ TEST_F(Pictures, SeaCheckCatchesSeamsAndHoles) {
          [](BITMAP* b) { hline(b, 0, 1500, 799, makecol(10, 20, 30)); }, false},
         {"one pixel off in the band it repeats", 1800,
          [](BITMAP* b) { putpixel(b, 799, 615, makecol(10, 20, 30)); }, false},
-        {"mask colour above the shown rows", 1800, [](BITMAP* b) { putpixel(b, 5, 10, mask()); }, false},
+        {"mask colour above the shown rows", 1800, [](BITMAP* b) { putpixel(b, 5, 10, mask()); },
+         false},
         {"too short", 1799, [](BITMAP*) {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BITMAP* b = blank(800, c.h, 0);
-        for (int y = 0; y < c.h; ++y) hline(b, 0, y, 799, makecol(0, (y % 585) * 255 / 584, 160));
+        for (int y = 0; y < c.h; ++y)
+            hline(b, 0, y, 799, makecol(0, (y % 585) * 255 / 584, 160));
         c.spoil(b);
         EXPECT_EQ(sea_problem(b).empty(), c.ok) << sea_problem(b);
     }
@@ -349,8 +363,10 @@ TEST_F(Pictures, OverlayCheckCatchesCoveredSeaAndHoles) {
     const Overlay& reef = kOverlays[0];
     auto problems = [&](BITMAP* b) {
         std::string p;
-        for (const Rect& r : reef.clear) p += region_problem(b, r, true);
-        for (const Rect& r : reef.solid) p += region_problem(b, r, false);
+        for (const Rect& r : reef.clear)
+            p += region_problem(b, r, true);
+        for (const Rect& r : reef.solid)
+            p += region_problem(b, r, false);
         return p;
     };
     BITMAP* good = blank(800, 600, mask());
@@ -380,4 +396,4 @@ TEST_F(Pictures, ZoneCheckCatchesAnEmptyZone) {
     EXPECT_NE(zone_problem(b, zone(200, 603, 335, 384)), "");
 }
 
-}  // namespace
+} // namespace
