@@ -87,6 +87,8 @@ struct Refused {
     Maker make;
     const char* reason; // expected start of the reason
 };
+// By name: gtest would otherwise dump each case's raw bytes into the test list.
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
 
 Maker file(Bytes b, const char* name = "case.bmp") {
     return [b, name](const TempDir& dir) {
@@ -316,6 +318,7 @@ struct Accepted {
     Bytes bytes;
     Picture picture; // indices into colours()
 };
+void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
 
 Picture grid(int w, std::vector<int> index) {
     return {w, static_cast<int>(index.size()) / w, index};
@@ -446,6 +449,7 @@ struct Dangerous {
     const char* name;
     Bytes bytes;
 };
+void PrintTo(const Dangerous& c, std::ostream* os) { *os << c.name; }
 
 class BmpCheckDangerous : public testing::TestWithParam<Dangerous> {
   protected:
