@@ -537,6 +537,14 @@ class Session:
                 raise Failure(f"timed out waiting for {what}")
             time.sleep(pause)
 
+    def hold_until(self, what, keys, test, timeout=20):
+        """Holds the keys down while polling, and lets go whatever happens."""
+        self.down(*keys)
+        try:
+            return self.wait_for(what, test, timeout, pause=0)
+        finally:
+            self.up(*keys)
+
 
 def argument_parser(description):
     ap = argparse.ArgumentParser(description=description)

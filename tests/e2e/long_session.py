@@ -19,14 +19,10 @@ def main():
     ov = d.Overlays(pics)
     p1, p2 = d.player_frames(pics["Objeto1b"]), d.player_frames(pics["Objeto2b"])
 
-    def hold_until(what, keys, test, timeout=30):
-        s.down(*keys)
-        try:
-            return s.wait_for(what, test, timeout, pause=0)
-        finally:
-            s.up(*keys)
-
     with d.Session(args.game, args.pictures, args.shots) as s:
+        def hold_until(what, keys, test):
+            return s.hold_until(what, keys, test, timeout=30)
+
         s.start_game()
         s.wait_window()
         s.wait_for("the root menu", lambda sh: menus.root(sh) == 1)

@@ -24,13 +24,6 @@ def main():
     ov = d.Overlays(pics)
     p1, p2 = d.player_frames(pics["Objeto1b"]), d.player_frames(pics["Objeto2b"])
 
-    def hold_until(what, keys, test, timeout=20):
-        s.down(*keys)
-        try:
-            return s.wait_for(what, test, timeout, pause=0)
-        finally:
-            s.up(*keys)
-
     def both(sh, frame, xs1, ys1, xs2, ys2):
         f1 = d.locate(sh, p1[frame], xs1, ys1)
         f2 = d.locate(sh, p2[frame], xs2, ys2)
@@ -82,15 +75,15 @@ def main():
 
         # Apart vertically first, or walking right they block each other.
         a1, a2 = (250, 91), (450, 326)
-        shot, _ = hold_until("players held at the top and bottom bounds", ("Up", "s"),
-                             lambda sh: d.match(sh, p1["up"], *a1) >= 0.98
-                             and d.match(sh, p2["down"], *a2) >= 0.98)
+        shot, _ = s.hold_until("players held at the top and bottom bounds", ("Up", "s"),
+                               lambda sh: d.match(sh, p1["up"], *a1) >= 0.98
+                               and d.match(sh, p2["down"], *a2) >= 0.98)
         s.keep(shot, "screen1-apart")
         overlay_shown(shot, "Barreira1", [rect(a1, UPRIGHT), rect(a2, UPRIGHT)], "screen 1")
 
         # Right to screen 2; lying down moves each 56 rows down.
         row1, row2 = a1[1] + 56, a2[1] + 56
-        hold_until("screen 2", ("Right", "d"), lambda sh: ov.screen_overlay(sh) == "beach")
+        s.hold_until("screen 2", ("Right", "d"), lambda sh: ov.screen_overlay(sh) == "beach")
         shot, (b1, b2) = s.wait_for("both players lying on screen 2",
                                     lambda sh: both(sh, "right", range(0, 425), [row1],
                                                     range(0, 425), [row2]))
@@ -109,11 +102,11 @@ def main():
         # Apart horizontally, or walking up they block each other: player 1
         # right to its bound, player 2 left of x 300, well apart once upright.
         c1, c2 = (424, row1), b2
-        hold_until("player 1 at the right bound", ("Right",),
-                   lambda sh: d.match(sh, p1["right"], *c1) >= 0.98)
+        s.hold_until("player 1 at the right bound", ("Right",),
+                     lambda sh: d.match(sh, p1["right"], *c1) >= 0.98)
         if b2[0] > 300:
-            hold_until("player 2 left of x 300", ("a",),
-                       lambda sh: d.locate(sh, p2["left"], range(0, 301), [row2]))
+            s.hold_until("player 2 left of x 300", ("a",),
+                         lambda sh: d.locate(sh, p2["left"], range(0, 301), [row2]))
             _, c2 = s.wait_for("player 2 standing",
                                lambda sh: d.locate(sh, p2["left"], range(0, 358), [row2]))
         d.log("screen 2 apart", c1, c2)
@@ -121,9 +114,9 @@ def main():
         # Up to screen 3; standing up moves each 56 columns right.  They
         # arrive below the bottom edge: walk on until both are in sight.
         x1, x2 = c1[0] + 56, c2[0] + 56
-        hold_until("both players on screen 3", ("Up", "w"),
-                   lambda sh: ov.screen_overlay(sh) == "beach" and ov.fish_seen(sh) >= 2
-                   and both(sh, "up", [x1], range(-1, 424), [x2], range(-1, 424)))
+        s.hold_until("both players on screen 3", ("Up", "w"),
+                     lambda sh: ov.screen_overlay(sh) == "beach" and ov.fish_seen(sh) >= 2
+                     and both(sh, "up", [x1], range(-1, 424), [x2], range(-1, 424)))
         shot, (e1, e2) = s.wait_for("players standing on screen 3",
                                     lambda sh: both(sh, "up", [x1], range(-1, 424),
                                                     [x2], range(-1, 424)))
@@ -135,9 +128,9 @@ def main():
                       "screen 3")
 
         # Down to screen 2; they arrive above its top edge.
-        hold_until("both players on screen 2 from above", ("Down", "s"),
-                   lambda sh: ov.screen_overlay(sh) == "beach" and ov.fish_seen(sh) == 0
-                   and both(sh, "down", [x1], range(0, 425), [x2], range(0, 425)))
+        s.hold_until("both players on screen 2 from above", ("Down", "s"),
+                     lambda sh: ov.screen_overlay(sh) == "beach" and ov.fish_seen(sh) == 0
+                     and both(sh, "down", [x1], range(0, 425), [x2], range(0, 425)))
         shot, (f1, f2) = s.wait_for("players standing on screen 2",
                                     lambda sh: both(sh, "down", [x1], range(0, 425),
                                                     [x2], range(0, 425)))
@@ -147,11 +140,11 @@ def main():
 
         # Apart vertically again, then left to screen 1: player 2 down to its
         # bound, player 1 above row 300.
-        hold_until("player 2 at the bottom bound", ("s",),
-                   lambda sh: d.match(sh, p2["down"], x2, 424) >= 0.98)
+        s.hold_until("player 2 at the bottom bound", ("s",),
+                     lambda sh: d.match(sh, p2["down"], x2, 424) >= 0.98)
         if f1[1] > 300:
-            hold_until("player 1 above row 300", ("Up",),
-                       lambda sh: d.locate(sh, p1["up"], [x1], range(0, 301)))
+            s.hold_until("player 1 above row 300", ("Up",),
+                         lambda sh: d.locate(sh, p1["up"], [x1], range(0, 301)))
             _, f1 = s.wait_for("player 1 standing",
                                lambda sh: d.locate(sh, p1["up"], [x1], range(0, 301)))
 
@@ -162,8 +155,8 @@ def main():
         def both_back(sh):
             return both(sh, "left", range(89, 624), [h1], range(89, 624), [440])
 
-        hold_until("both players back on screen 1", ("Left", "a"),
-                   lambda sh: ov.screen_overlay(sh) == "barrier" and both_back(sh))
+        s.hold_until("both players back on screen 1", ("Left", "a"),
+                     lambda sh: ov.screen_overlay(sh) == "barrier" and both_back(sh))
         shot, (g1, g2) = s.wait_for("players standing on screen 1", both_back)
         d.log("screen 1 again", g1, g2)
         s.keep(shot, "screen1-back")
