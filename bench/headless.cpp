@@ -18,6 +18,7 @@
 #include "Peixe.h"
 #include "Picture.h"
 #include "Principal.h"
+#include "Resident.h"
 #include "Seam.h"
 #include "Tanque.h"
 
@@ -358,15 +359,6 @@ void frame_script() {
 }
 
 // ------------------------------------------------------------ memory
-
-long rss_kb() {
-    long pages_total = 0, pages_resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = -1;
-    std::fclose(f);
-    return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 long heap_kb() {
     struct mallinfo2 m = mallinfo2();

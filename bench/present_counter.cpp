@@ -5,6 +5,8 @@
 //   p <CLOCK_REALTIME ns> <presents so far>     (every 32 presents)
 //   load <path>                                  (after the first present)
 
+#include "Resident.h"
+
 #include <allegro.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,15 +23,6 @@ long long realtime_ns() {
     timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
-long rss_kb() {
-    long total = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld %ld", &total, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 int log_fd = -2;
