@@ -288,25 +288,22 @@ def barrier():
         c.poly(blob(cx, cy, r + 6, rng, 9, 0.15), FOAM)
     for cx, cy, r in spots:
         rock(c, cx, cy, r, rng, rng.choice(tones))
-    # smaller stones deeper in the reef, for texture
-    for _ in range(70):
+    def along_reef(top, bottom, left, left_rows):
+        """A random point in one of the reef's three bands (top, bottom, left)."""
         side = rng.random()
         if side < 0.4:
-            cx, cy = rng.uniform(0, 800), rng.uniform(2, 30)
-        elif side < 0.8:
-            cx, cy = rng.uniform(0, 800), rng.uniform(570, 598)
-        else:
-            cx, cy = rng.uniform(2, 24), rng.uniform(60, 540)
+            return rng.uniform(0, 800), rng.uniform(*top)
+        if side < 0.8:
+            return rng.uniform(0, 800), rng.uniform(*bottom)
+        return rng.uniform(*left), rng.uniform(*left_rows)
+
+    # smaller stones deeper in the reef, for texture
+    for _ in range(70):
+        cx, cy = along_reef((2, 30), (570, 598), (2, 24), (60, 540))
         rock(c, cx, cy, rng.uniform(7, 13), rng, rng.choice(tones))
     # foam flecks in the gap between reef and buoys
     for _ in range(40):
-        side = rng.random()
-        if side < 0.4:
-            cx, cy = rng.uniform(0, 800), rng.uniform(62, 72)
-        elif side < 0.8:
-            cx, cy = rng.uniform(0, 800), rng.uniform(528, 540)
-        else:
-            cx, cy = rng.uniform(58, 66), rng.uniform(70, 530)
+        cx, cy = along_reef((62, 72), (528, 540), (58, 66), (70, 530))
         c.circle(cx, cy, rng.uniform(1.5, 3), FOAM)
 
     # the buoy line along the inside of the reef
