@@ -483,10 +483,21 @@ TEST(BmpCheckTruncated, RefusedThoughTheLibraryLoadsIt) {
     EXPECT_TRUE(past_end);
 }
 
+// A skip of a few rows past the top lands on whatever the heap holds there,
+// which may or may not crash; 8 million rows put the row pointer the reader
+// looks up 64 MiB away, below the program's heap, where nothing is mapped.
+Bytes far_skip() {
+    Bytes s;
+    for (int i = 0; i < 32768; ++i)
+        s.insert(s.end(), {0, 2, 0, 255});
+    s.insert(s.end(), {1, 1, 0, 1});
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BmpCheckDangerous,
     testing::Values(Dangerous{"Rle8RunOf255In64x64", rle(64, 64, 8, {255, 1, 0, 1})},
-                    Dangerous{"Rle8SkipPastTop", rle(8, 8, 8, {0, 2, 0, 255, 1, 1, 0, 1})}),
+                    Dangerous{"Rle8SkipFarPastTop", rle(8, 8, 8, far_skip())}),
     [](const testing::TestParamInfo<Dangerous>& i) { return std::string(i.param.name); });
 
 } // namespace
