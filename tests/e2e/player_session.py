@@ -90,8 +90,9 @@ def main():
         d.log("screen 2 arrival", b1, b2)
         d.check(abs(b1[0] - b2[0]) <= 20,
                 f"both players arrive at x 0 and walk alike, yet stand at {b1} and {b2}")
-        tank = ov.tank_y(shot)
-        d.check(tank is not None, "screen 2 shows no tank")
+        # A shot may catch a moving or animated sprite half redrawn, so the
+        # tank and the fish are waited for.
+        _, tank = s.wait_for("the tank on screen 2", ov.tank_y)
         s.keep(shot, "screen2")
         overlay_shown(shot, "Praia1", [rect(b1, LYING), rect(b2, LYING),
                                        (ov.TANK_X, 0, 62, d.H)], "screen 2")
@@ -123,7 +124,7 @@ def main():
         d.log("screen 3", e1, e2)
         s.keep(shot, "screen3")
         skip = [rect(e1, UPRIGHT), rect(e2, UPRIGHT)]
-        d.check(ov.fish_seen(shot, skip) == 3, "screen 3 does not show its three fish")
+        s.wait_for("the three fish on screen 3", lambda sh: ov.fish_seen(sh, skip) == 3)
         overlay_shown(shot, "Praia1", skip + [(x, y, 60, 60) for x, y in ov.FISH_AT],
                       "screen 3")
 
@@ -135,7 +136,7 @@ def main():
                                     lambda sh: both(sh, "down", [x1], range(0, 425),
                                                     [x2], range(0, 425)))
         d.log("screen 2 from above", f1, f2)
-        d.check(ov.tank_y(shot) is not None, "screen 2 shows no tank")
+        s.wait_for("the tank on screen 2 from above", ov.tank_y)
         s.keep(shot, "screen2-from-above")
 
         # Apart vertically again, then left to screen 1: player 2 down to its
