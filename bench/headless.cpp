@@ -18,6 +18,7 @@
 #include "Peixe.h"
 #include "Picture.h"
 #include "Principal.h"
+#include "Probe.h"
 #include "Resident.h"
 #include "Seam.h"
 #include "Tanque.h"
@@ -38,35 +39,6 @@
 #include <string>
 #include <vector>
 
-// The game's classes name this struct as a friend; this is the benchmark's
-// own window into them.
-struct Sonda {
-    static Jogador& jogador1(Principal& p) { return p.jogador1; }
-    static Jogador& jogador2(Principal& p) { return p.jogador2; }
-    static Menu& menu(Principal& p) { return p.menu; }
-    static BITMAP* buffer(Principal& p) { return p.jogo.buffer; }
-    static Mapa1& mapa(Principal& p) { return p.jogo.mapa; }
-    static Cenario& mar(Mapa1& m) { return m.mar; }
-    static Cenario& fundo(Mapa1& m) { return m.fundo; }
-    static Tanque& tanque(Mapa1& m) { return m.tanque; }
-    static Peixe& peixe(Mapa1& m, int n) {
-        return n == 1 ? m.peixe1 : n == 2 ? m.peixe2 : m.peixe3;
-    }
-    static BITMAP* fundoraiz(Menu& m) { return m.fundoraiz; }
-    static BITMAP* fundocreditos(Menu& m) { return m.fundocreditos; }
-    static BITMAP* fundosair(Menu& m) { return m.fundosair; }
-    static BITMAP* cursor(Menu& m) { return m.cursor; }
-    static BITMAP* img(Cenario& c) { return c.img; }
-    static int x(Cenario& c) { return c.x; }
-    static int y(Cenario& c) { return c.y; }
-    static BITMAP* img(Personagem& c) { return c.img; }
-    static short& x(Personagem& c) { return c.x; }
-    static short& y(Personagem& c) { return c.y; }
-    static int l(Personagem& c) { return c.l; }
-    static int h(Personagem& c) { return c.h; }
-    static int sx(Personagem& c) { return c.sx; }
-    static int sy(Personagem& c) { return c.sy; }
-};
 
 namespace {
 
@@ -83,10 +55,10 @@ long long now_ns() {
 
 alignas(Principal) unsigned char storage[sizeof(Principal)];
 Principal& app() { return *reinterpret_cast<Principal*>(storage); }
-Mapa1& mapa() { return Sonda::mapa(app()); }
-Jogador& p1() { return Sonda::jogador1(app()); }
-Jogador& p2() { return Sonda::jogador2(app()); }
-BITMAP* overlay() { return Sonda::img(Sonda::fundo(mapa())); }
+Mapa1& mapa() { return Probe::mapa(app()); }
+Jogador& p1() { return Probe::jogador1(app()); }
+Jogador& p2() { return Probe::jogador2(app()); }
+BITMAP* overlay() { return Probe::img(Probe::fundo(mapa())); }
 char* stack_top = nullptr;
 
 void hold(std::initializer_list<int> keys) {
@@ -103,10 +75,10 @@ void pointer(int x, int y, int buttons) {
 }
 
 void teleport(short x1, short y1, short x2, short y2) {
-    Sonda::x(p1()) = x1;
-    Sonda::y(p1()) = y1;
-    Sonda::x(p2()) = x2;
-    Sonda::y(p2()) = y2;
+    Probe::x(p1()) = x1;
+    Probe::y(p1()) = y1;
+    Probe::x(p2()) = x2;
+    Probe::y(p2()) = y2;
 }
 
 double median(std::vector<double> v) {
@@ -137,52 +109,52 @@ struct Scene {
 };
 
 Sprite player(Personagem& p) {
-    int l = Sonda::l(p), h = Sonda::h(p);
+    int l = Probe::l(p), h = Probe::h(p);
     return {
-        Sonda::img(p), Sonda::sx(p), Sonda::sy(p), 2 * l, 2 * h, Sonda::x(p), Sonda::y(p), l, h};
+        Probe::img(p), Probe::sx(p), Probe::sy(p), 2 * l, 2 * h, Probe::x(p), Probe::y(p), l, h};
 }
 
 Sprite enemy(Personagem& e) {
-    int l = Sonda::l(e), h = Sonda::h(e);
-    return {Sonda::img(e), Sonda::sx(e), Sonda::sy(e), l,    h,
-            Sonda::x(e),   Sonda::y(e),  2 * l,        2 * h};
+    int l = Probe::l(e), h = Probe::h(e);
+    return {Probe::img(e), Probe::sx(e), Probe::sy(e), l,    h,
+            Probe::x(e),   Probe::y(e),  2 * l,        2 * h};
 }
 
 void capture(Where w, Scene& s) {
-    s.buffer = Sonda::buffer(app());
+    s.buffer = Probe::buffer(app());
     s.back_x = s.back_y = 0;
     s.front = nullptr;
     s.sprites.clear();
-    Menu& menu = Sonda::menu(app());
+    Menu& menu = Probe::menu(app());
     auto cursor = [&](int dx, int dy) {
-        s.sprites.push_back({Sonda::cursor(menu), 348, 154, 354, 130, dx, dy, 111, 40});
+        s.sprites.push_back({Probe::cursor(menu), 348, 154, 354, 130, dx, dy, 111, 40});
     };
     switch (w) {
     case Where::Root:
-        s.back = Sonda::fundoraiz(menu);
+        s.back = Probe::fundoraiz(menu);
         cursor(153, 275);
         return;
     case Where::Credits:
-        s.back = Sonda::fundocreditos(menu);
+        s.back = Probe::fundocreditos(menu);
         return;
     case Where::Dialog:
-        s.back = Sonda::fundosair(menu);
+        s.back = Probe::fundosair(menu);
         cursor(550, 509);
         return;
     default:
         break;
     }
     Mapa1& m = mapa();
-    s.back = Sonda::img(Sonda::mar(m));
-    s.back_x = Sonda::x(Sonda::mar(m));
-    s.back_y = Sonda::y(Sonda::mar(m));
+    s.back = Probe::img(Probe::mar(m));
+    s.back_x = Probe::x(Probe::mar(m));
+    s.back_y = Probe::y(Probe::mar(m));
     s.front = overlay();
     if (w == Where::Level3)
         for (int n = 1; n <= 3; ++n)
-            s.sprites.push_back(enemy(Sonda::peixe(m, n)));
+            s.sprites.push_back(enemy(Probe::peixe(m, n)));
     s.sprites.push_back(player(p1()));
     s.sprites.push_back(player(p2()));
-    if (w == Where::Level2) s.sprites.push_back(enemy(Sonda::tanque(m)));
+    if (w == Where::Level2) s.sprites.push_back(enemy(Probe::tanque(m)));
 }
 
 // One bare frame of the screen as the game stands now; returns its ns.
@@ -322,7 +294,7 @@ void frame_script() {
     steps.push_back(measure("screen 1", Where::Level1));
     // Apart vertically first: side by side they block each other.
     steps.push_back([] {
-        bool up = Sonda::y(p1()) > 100, down = Sonda::y(p2()) < 326;
+        bool up = Probe::y(p1()) > 100, down = Probe::y(p2()) < 326;
         for (int i = 0; i < KEY_MAX; ++i)
             key[i] = 0;
         key[KEY_UP] = up;
@@ -332,7 +304,7 @@ void frame_script() {
     steps.push_back(walk_to_next_screen({KEY_RIGHT, KEY_D}));
     steps.push_back(measure("screen 2", Where::Level2));
     steps.push_back([] {
-        bool right = Sonda::x(p2()) < 300;
+        bool right = Probe::x(p2()) < 300;
         hold({});
         key[KEY_D] = right;
         return !right;
@@ -340,10 +312,10 @@ void frame_script() {
     steps.push_back(walk_to_next_screen({KEY_UP, KEY_W}));
     // Up into view: screen 3 is entered with both players below its bottom edge.
     steps.push_back([] {
-        bool up = Sonda::y(p1()) > 300 || Sonda::y(p2()) > 300;
+        bool up = Probe::y(p1()) > 300 || Probe::y(p2()) > 300;
         hold({});
-        key[KEY_UP] = Sonda::y(p1()) > 300;
-        key[KEY_W] = Sonda::y(p2()) > 300;
+        key[KEY_UP] = Probe::y(p1()) > 300;
+        key[KEY_W] = Probe::y(p2()) > 300;
         return !up;
     });
     steps.push_back(measure("screen 3", Where::Level3));
@@ -404,7 +376,7 @@ void memory_script() {
         mem.rss_start = rss_kb();
         mem.heap_start = heap_kb();
         // Clipped to one pixel, a frame costs microseconds; every rule still runs.
-        set_clip_rect(Sonda::buffer(app()), 0, 0, 0, 0);
+        set_clip_rect(Probe::buffer(app()), 0, 0, 0, 0);
         set_clip_rect(screen, 0, 0, 0, 0);
         pointer(300, 300, 1);
     }));

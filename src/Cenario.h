@@ -29,5 +29,5 @@ class Cenario {
     short v;
     short RV;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

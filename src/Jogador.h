@@ -21,5 +21,5 @@ class Jogador : public Personagem {
 
     short num;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

@@ -25,5 +25,5 @@ class Jogo {
     Jogador* jogador2 = nullptr;
     Mapa1 mapa;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

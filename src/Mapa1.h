@@ -43,5 +43,5 @@ class Mapa1 {
     Peixe peixe3;
     bool inicio = false;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

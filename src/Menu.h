@@ -35,5 +35,5 @@ class Menu {
     Jogo* jogo = nullptr;
     bool fim;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

@@ -52,5 +52,5 @@ class Personagem {
     bool bloqdireita;
     bool bloqesquerda;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

@@ -32,5 +32,5 @@ class Principal {
     Jogador jogador1;
     Jogador jogador2;
 
-    friend struct Sonda;
+    friend struct Probe;
 };

@@ -5,7 +5,7 @@
 #include "Harness.h"
 #include "Jogador.h"
 #include "Peixe.h"
-#include "Sonda.h"
+#include "Probe.h"
 #include "Tanque.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +41,13 @@ std::ostream& operator<<(std::ostream& os, const Flags& f) {
               << (f.esquerda ? "left " : "") << "|";
 }
 Flags flags(Jogador& j) {
-    return {Sonda::bloqcima(j), Sonda::bloqbaixo(j), Sonda::bloqdireita(j), Sonda::bloqesquerda(j)};
+    return {Probe::bloqcima(j), Probe::bloqbaixo(j), Probe::bloqdireita(j), Probe::bloqesquerda(j)};
 }
 void set_flags(Jogador& j, Flags f) {
-    Sonda::bloqcima(j) = f.cima;
-    Sonda::bloqbaixo(j) = f.baixo;
-    Sonda::bloqdireita(j) = f.direita;
-    Sonda::bloqesquerda(j) = f.esquerda;
+    Probe::bloqcima(j) = f.cima;
+    Probe::bloqbaixo(j) = f.baixo;
+    Probe::bloqdireita(j) = f.direita;
+    Probe::bloqesquerda(j) = f.esquerda;
 }
 const Flags NONE{false, false, false, false};
 
@@ -327,8 +327,8 @@ TEST_F(PlayerContact, ComparesInFullWidthIntegers) {
     place(a, 32600, 0, true);
     place(b, 32700, 0, true);
     a.testecolisao(&b, -40000, 40000, -40000, 40000);
-    EXPECT_TRUE(Sonda::bloqdireita(a));
-    EXPECT_TRUE(Sonda::bloqcima(a));
+    EXPECT_TRUE(Probe::bloqdireita(a));
+    EXPECT_TRUE(Probe::bloqcima(a));
 }
 
 TEST_F(PlayerContact, BoundsAreStrict) {
@@ -368,16 +368,16 @@ TEST_F(PlayerContact, HeldOnePixelBeyondTheTopBound) {
         a.Movimento();
     }
     EXPECT_EQ(a.gety(), 91);
-    EXPECT_TRUE(Sonda::bloqcima(a));
+    EXPECT_TRUE(Probe::bloqcima(a));
 }
 
 TEST_F(Library, FreshCharacterAndItsAccessors) {
     Tanque t;
     EXPECT_EQ(t.getorientacao(), 1);
     EXPECT_EQ(t.getimg(), nullptr);
-    EXPECT_EQ(Sonda::buffer(t), nullptr);
-    EXPECT_FALSE(Sonda::bloqcima(t) || Sonda::bloqbaixo(t) || Sonda::bloqdireita(t) ||
-                 Sonda::bloqesquerda(t));
+    EXPECT_EQ(Probe::buffer(t), nullptr);
+    EXPECT_FALSE(Probe::bloqcima(t) || Probe::bloqbaixo(t) || Probe::bloqdireita(t) ||
+                 Probe::bloqesquerda(t));
     t.setx(-200);
     EXPECT_EQ(t.getx(), -200);
     // Destroying it with a null sheet must not fail.
@@ -616,8 +616,8 @@ struct Layer {
         c.setv(v);
         c.setRV(RV);
     }
-    short y() { return Sonda::y(c); }
-    short RV() { return Sonda::RV(c); }
+    short y() { return Probe::y(c); }
+    short RV() { return Probe::RV(c); }
 };
 
 TEST_F(SeaScroll, MovesSevenInFifteen) {

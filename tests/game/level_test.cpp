@@ -2,7 +2,7 @@
 // would: passages, placements, overlays, the exit dialog and the unwinding.
 
 #include "Harness.h"
-#include "Sonda.h"
+#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ struct Entry {
 Step to_screen_2() {
     return Step("over the line to screen 2", {KEY_RIGHT, KEY_D}, [placed = false](Game& r) mutable {
         if (!placed) {
-            Sonda::x(r.p1()) = Sonda::x(r.p2()) = 809;
-            Sonda::y(r.p1()) = 100;
-            Sonda::y(r.p2()) = 330;
+            Probe::x(r.p1()) = Probe::x(r.p2()) = 809;
+            Probe::y(r.p1()) = 100;
+            Probe::y(r.p2()) = 330;
             placed = true;
         }
         return r.showing() == Screen::Level2;
@@ -53,9 +53,9 @@ struct Level : ::testing::Test {
         g.on_load = [this](Game& run, const std::string& file) {
             if (run.loaded_files().size() <= 12) return; // start-up
             Mapa1& m = run.mapa();
-            entries.push_back(Entry{file, at(run.p1()), at(run.p2()), Sonda::y(Sonda::mar(m)),
-                                    Sonda::RV(Sonda::mar(m)), Sonda::tanque(m).gety(),
-                                    Sonda::peixe(m, 1).getA(), run.frame()});
+            entries.push_back(Entry{file, at(run.p1()), at(run.p2()), Probe::y(Probe::mar(m)),
+                                    Probe::RV(Probe::mar(m)), Probe::tanque(m).gety(),
+                                    Probe::peixe(m, 1).getA(), run.frame()});
         };
     }
     static int overlays(Game& g) {
@@ -292,7 +292,7 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
              [&](Game& r) {
                  before1 = at(r.p1());
                  before2 = at(r.p2());
-                 sea = Sonda::RV(Sonda::mar(r.mapa()));
+                 sea = Probe::RV(Probe::mar(r.mapa()));
                  // The dialog opens on option 2: its cursor is at (550, 509).
                  ASSERT_FALSE(r.draws().empty());
                  EXPECT_EQ(r.draws().back().dx, 550);
@@ -308,7 +308,7 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
              [&](Game& r) {
                  // Reopened at once by the level's next Escape test.
                  EXPECT_EQ(r.showing(), Screen::Dialog);
-                 EXPECT_EQ(Sonda::RV(Sonda::mar(r.mapa())), (sea + 1) % 1000);
+                 EXPECT_EQ(Probe::RV(Probe::mar(r.mapa())), (sea + 1) % 1000);
              }),
         Step("no", {KEY_ENTER}, frames(2), [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
         Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
@@ -341,13 +341,13 @@ TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
                      EXPECT_EQ(j->getvy(), 1);
                      EXPECT_EQ(j->getorientacao(), 1);
                  }
-                 EXPECT_TRUE(Sonda::inicio(r.mapa()));
+                 EXPECT_TRUE(Probe::inicio(r.mapa()));
              }),
         Step("new game", {KEY_ENTER}, on(Screen::Level1),
              [&](Game& r) {
-                 EXPECT_FALSE(Sonda::inicio(r.mapa()));
+                 EXPECT_FALSE(Probe::inicio(r.mapa()));
                  EXPECT_EQ(r.p1().getx(), 250) << "not moved to x 750";
-                 EXPECT_NE(Sonda::y(Sonda::mar(r.mapa())), -1200 + 1) << "the sea was not reset";
+                 EXPECT_NE(Probe::y(Probe::mar(r.mapa())), -1200 + 1) << "the sea was not reset";
              }),
         Step("leave", {KEY_ESC}, on(Screen::Dialog)),
         Step("yes by the mouse", {KEY_ESC}, frames(1000)).mouse(100, 480, 1),

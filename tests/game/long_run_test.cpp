@@ -4,7 +4,7 @@
 // rule of play still runs.
 
 #include "Harness.h"
-#include "Sonda.h"
+#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ struct Route {
 };
 
 void teleport(Game& g, short x1, short y1, short x2, short y2) {
-    Sonda::x(g.p1()) = x1;
-    Sonda::y(g.p1()) = y1;
-    Sonda::x(g.p2()) = x2;
-    Sonda::y(g.p2()) = y2;
+    Probe::x(g.p1()) = x1;
+    Probe::y(g.p1()) = y1;
+    Probe::x(g.p2()) = x2;
+    Probe::y(g.p2()) = y2;
 }
 
 void drive(Game& g, Route& r) {
@@ -104,7 +104,7 @@ void long_run(long passages, long yes) {
         if (file == "Praia1.bmp") r.praia++;
         if (file == "Praia1.bmp" || file == "Barreira1.bmp") {
             // Entering screen 1 from a root menu starts a game; every other entry is a passage.
-            if (file == "Barreira1.bmp" && Sonda::inicio(game.mapa()))
+            if (file == "Barreira1.bmp" && Probe::inicio(game.mapa()))
                 r.plays++;
             else
                 r.passages++;

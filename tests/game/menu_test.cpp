@@ -4,7 +4,7 @@
 // "end" when the run is over.
 
 #include "Harness.h"
-#include "Sonda.h"
+#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ struct MenuRun {
             timeline.push_back("+" + std::to_string(ms));
             // Only a game started with Enter pauses 10 ms, and only once the run ends.
             if (ms == 10) {
-                EXPECT_TRUE(Sonda::fim(g.menu()));
+                EXPECT_TRUE(Probe::fim(g.menu()));
             }
             // A chain of menus and games that never presents would never stop.
             if (timeline.size() > 10000) g.stop("runaway without presents");

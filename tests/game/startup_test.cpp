@@ -2,7 +2,7 @@
 // the links between objects and the tear-down.
 
 #include "Harness.h"
-#include "Sonda.h"
+#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,8 @@ TEST_F(Start, PlayersStartWithTheirValues) {
             EXPECT_EQ(w.j.getsy(), 5);
             EXPECT_EQ(w.j.getorientacao(), 1);
             EXPECT_EQ(run.name_of(w.j.getimg()), w.sheet);
-            EXPECT_FALSE(Sonda::bloqcima(w.j) || Sonda::bloqbaixo(w.j) || Sonda::bloqdireita(w.j) ||
-                         Sonda::bloqesquerda(w.j));
+            EXPECT_FALSE(Probe::bloqcima(w.j) || Probe::bloqbaixo(w.j) || Probe::bloqdireita(w.j) ||
+                         Probe::bloqesquerda(w.j));
         }
         run.stop("checked");
     };
@@ -83,23 +83,23 @@ TEST_F(Start, EveryDrawingObjectHoldsTheOneBuffer) {
         EXPECT_EQ(buffer->w, 800);
         EXPECT_EQ(buffer->h, 600);
         Mapa1& m = run.mapa();
-        EXPECT_EQ(Sonda::buffer(run.p1()), buffer);
-        EXPECT_EQ(Sonda::buffer(run.p2()), buffer);
-        EXPECT_EQ(Sonda::buffer(run.menu()), buffer);
+        EXPECT_EQ(Probe::buffer(run.p1()), buffer);
+        EXPECT_EQ(Probe::buffer(run.p2()), buffer);
+        EXPECT_EQ(Probe::buffer(run.menu()), buffer);
         EXPECT_EQ(m.getbuffer(), buffer);
-        EXPECT_EQ(Sonda::buffer(Sonda::mar(m)), buffer);
-        EXPECT_EQ(Sonda::buffer(Sonda::fundo(m)), buffer);
-        EXPECT_EQ(Sonda::buffer(Sonda::tanque(m)), buffer);
+        EXPECT_EQ(Probe::buffer(Probe::mar(m)), buffer);
+        EXPECT_EQ(Probe::buffer(Probe::fundo(m)), buffer);
+        EXPECT_EQ(Probe::buffer(Probe::tanque(m)), buffer);
         for (int n = 1; n <= 3; ++n)
-            EXPECT_EQ(Sonda::buffer(Sonda::peixe(m, n)), buffer);
+            EXPECT_EQ(Probe::buffer(Probe::peixe(m, n)), buffer);
         // The links set at start-up.
-        EXPECT_EQ(Sonda::jogo(run.menu()), &run.jogo());
-        EXPECT_EQ(Sonda::menu(run.jogo()), &run.menu());
-        EXPECT_EQ(Sonda::jogador1(run.jogo()), &run.p1());
-        EXPECT_EQ(Sonda::jogador2(run.jogo()), &run.p2());
+        EXPECT_EQ(Probe::jogo(run.menu()), &run.jogo());
+        EXPECT_EQ(Probe::menu(run.jogo()), &run.menu());
+        EXPECT_EQ(Probe::jogador1(run.jogo()), &run.p1());
+        EXPECT_EQ(Probe::jogador2(run.jogo()), &run.p2());
         // The cursor is a bitmap of its own, cut from player 1's file.
-        EXPECT_EQ(run.name_of(Sonda::cursor(run.menu())), "Objeto1b.bmp");
-        EXPECT_NE(Sonda::cursor(run.menu()), run.p1().getimg());
+        EXPECT_EQ(run.name_of(Probe::cursor(run.menu())), "Objeto1b.bmp");
+        EXPECT_NE(Probe::cursor(run.menu()), run.p1().getimg());
         run.stop("checked");
     };
     r.play();

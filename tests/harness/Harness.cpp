@@ -1,7 +1,7 @@
 #include "Harness.h"
 
 #include "Principal.h"
-#include "Sonda.h"
+#include "Probe.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -157,11 +157,11 @@ Game::~Game() {
 }
 
 Principal& Game::app() { return *reinterpret_cast<Principal*>(storage_); }
-Jogador& Game::p1() { return Sonda::jogador1(app()); }
-Jogador& Game::p2() { return Sonda::jogador2(app()); }
-Menu& Game::menu() { return Sonda::menu(app()); }
-Jogo& Game::jogo() { return Sonda::jogo(app()); }
-Mapa1& Game::mapa() { return Sonda::mapa(app()); }
+Jogador& Game::p1() { return Probe::jogador1(app()); }
+Jogador& Game::p2() { return Probe::jogador2(app()); }
+Menu& Game::menu() { return Probe::menu(app()); }
+Jogo& Game::jogo() { return Probe::jogo(app()); }
+Mapa1& Game::mapa() { return Probe::mapa(app()); }
 BITMAP* Game::shown() const { return screen; }
 
 void Game::hold(std::initializer_list<int> keys) { hold(std::vector<int>(keys)); }

@@ -1,16 +1,17 @@
 #pragma once
 
-// Test-only window into the game's private state. The game's classes name
-// this struct as a friend; nothing in the game uses it.
+// The tests' and benchmarks' window into the game's private state. The
+// game's classes name this struct as a friend; nothing in the game uses it.
 
 #include "Principal.h"
 
-struct Sonda {
+struct Probe {
     static Jogador& jogador1(Principal& p) { return p.jogador1; }
     static Jogador& jogador2(Principal& p) { return p.jogador2; }
     static Menu& menu(Principal& p) { return p.menu; }
     static Jogo& jogo(Principal& p) { return p.jogo; }
     static Mapa1& mapa(Principal& p) { return p.jogo.mapa; }
+    static BITMAP* buffer(Principal& p) { return p.jogo.buffer; }
 
     static BITMAP* buffer(Jogo& j) { return j.buffer; }
     static Menu* menu(Jogo& j) { return j.menu; }
@@ -41,6 +42,10 @@ struct Sonda {
     static BITMAP*& img(Personagem& c) { return c.img; }
     static short& x(Personagem& c) { return c.x; }
     static short& y(Personagem& c) { return c.y; }
+    static short& l(Personagem& c) { return c.l; }
+    static short& h(Personagem& c) { return c.h; }
+    static short& sx(Personagem& c) { return c.sx; }
+    static short& sy(Personagem& c) { return c.sy; }
     static short& orientacao(Personagem& c) { return c.orientacao; }
     static bool& bloqcima(Personagem& c) { return c.bloqcima; }
     static bool& bloqbaixo(Personagem& c) { return c.bloqbaixo; }
