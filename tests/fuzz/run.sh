@@ -38,9 +38,14 @@ allegro_libs=$(pkg-config --libs allegro)
 includes=(-I"$repo/src" -I"$repo/tests/bmpcheck")
 sources=("$repo/src/BmpCheck.cpp" "$here/bmp_fuzz.cpp")
 
-"$cxx" -std=c++17 -O1 -g "${includes[@]}" "$here/make_seeds.cpp" -o "$build/make_seeds"
+# FUZZ_MAKE_SEEDS: the seed writer already built (CTest passes the build's).
+make_seeds=${FUZZ_MAKE_SEEDS:-}
+if [[ -z $make_seeds ]]; then
+    make_seeds="$build/make_seeds"
+    "$cxx" -std=c++17 -O1 -g "${includes[@]}" "$here/make_seeds.cpp" -o "$make_seeds"
+fi
 mkdir -p "$build/seeds" "$build/corpus" "$build/findings"
-"$build/make_seeds" "$build/seeds"
+"$make_seeds" "$build/seeds"
 
 if [[ $mode == valgrind ]]; then
     command -v valgrind >/dev/null || { echo "skipped: valgrind not found"; exit 77; }
