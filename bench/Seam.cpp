@@ -6,9 +6,8 @@
 #include <cstdio>
 
 namespace seam {
-void (*on_present)() = nullptr;
+std::function<void()> on_present;
 bool quiet = false;
-long rests = 0;
 } // namespace seam
 
 extern "C" {
@@ -39,7 +38,7 @@ int __wrap_install_keyboard() { return 0; }
 int __wrap_install_mouse() { return 3; }
 void __wrap_show_mouse(BITMAP*) {}
 void __wrap_clear_keybuf() {}
-void __wrap_rest(unsigned int) { ++seam::rests; }
+void __wrap_rest(unsigned int) {}
 
 void __wrap_allegro_message(const char* fmt, ...) {
     va_list args;

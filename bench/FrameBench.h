@@ -1,0 +1,20 @@
+#pragma once
+
+// Frame costs: the real game's frames on every screen against bare frames
+// of the same screen, then a screen entry against the library's decoding.
+
+#include "Driver.h"
+
+namespace bench {
+
+struct FrameOptions {
+    long frames = 300; // game frames a batch
+    int reps = 9;      // batches a screen
+    long warm = 100;   // frames left out on entering a screen
+    long long spin_ns = 0;
+};
+
+// Runs the game through every screen, then prints the figures.
+void frame_bench(Driver& driver, const FrameOptions& opt);
+
+} // namespace bench
