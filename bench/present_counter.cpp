@@ -2,8 +2,14 @@
 // program alike: counts presents, the full 800 x 600 copies to `screen`,
 // and logs them to $BENCH_LOG:
 //   first <ns since $BENCH_T0> <ns the game spent in rest() before it> <resident KiB>
-//   p <CLOCK_REALTIME ns> <presents so far>     (every 32 presents)
+//   p <CLOCK_REALTIME ns> <presents so far>     (every $BENCH_EVERY presents, default 32,
+//                                                and the present after an in or rest line)
+//   in <presents> <mouse_x> <mouse_y> <mouse_b> [k<scancode>...]
+//                                                (the input a present met, when it changed)
+//   rest <presents> <ms>                         (the game's pauses, after the first present)
 //   load <path>                                  (after the first present)
+// The present after an in line ended a frame whose logic read that input,
+// so a script that waits for it knows the game has seen what it sent.
 
 #include "Resident.h"
 
@@ -28,6 +34,15 @@ long long realtime_ns() {
 int log_fd = -2;
 long presents = 0;
 long long paused_ns = 0;
+long every = 32;
+bool log_next = false; // log the next present, whatever the period
+
+// The input as the last in line gave it.
+struct Input {
+    int x = -1, y = -1, b = -1;
+    char keys[KEY_MAX] = {};
+};
+Input last_input;
 
 void say(const char* text) {
     if (log_fd == -2) {
@@ -46,6 +61,28 @@ template <typename F> F real(const char* name) {
     return reinterpret_cast<F>(f);
 }
 
+void log_input() {
+    Input now;
+    now.x = mouse_x;
+    now.y = mouse_y;
+    now.b = mouse_b;
+    bool changed = now.x != last_input.x || now.y != last_input.y || now.b != last_input.b;
+    for (int k = 0; k < KEY_MAX; ++k) {
+        now.keys[k] = key[k] ? 1 : 0;
+        changed = changed || now.keys[k] != last_input.keys[k];
+    }
+    if (!changed) return;
+    last_input = now;
+    char line[512];
+    int n = std::snprintf(line, sizeof line, "in %ld %d %d %d", presents, now.x, now.y, now.b);
+    for (int k = 0; k < KEY_MAX && n < static_cast<int>(sizeof line) - 8; ++k)
+        if (now.keys[k])
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " k%d", k);
+    std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "\n");
+    say(line);
+    log_next = true;
+}
+
 void presented() {
     char line[96];
     if (++presents == 1) {
@@ -53,11 +90,15 @@ void presented() {
         long long since = t0 ? realtime_ns() - std::atoll(t0) : -1;
         std::snprintf(line, sizeof line, "first %lld %lld %ld\n", since, paused_ns, rss_kb());
         say(line);
+        const char* e = std::getenv("BENCH_EVERY");
+        if (e && std::atol(e) > 0) every = std::atol(e);
     }
-    if (presents % 32 == 0) {
+    if (presents % every == 0 || log_next) {
         std::snprintf(line, sizeof line, "p %lld %ld\n", realtime_ns(), presents);
         say(line);
+        log_next = false;
     }
+    log_input();
 }
 
 } // namespace
@@ -83,6 +124,12 @@ void rest(unsigned int ms) {
     }();
     Dl_info caller;
     bool game = dladdr(__builtin_return_address(0), &caller) && caller.dli_fbase != library;
+    if (presents > 0 && game) {
+        char line[64];
+        std::snprintf(line, sizeof line, "rest %ld %u\n", presents, ms);
+        say(line);
+        log_next = true;
+    }
     if (presents > 0 || !game) return next(ms);
     long long t = realtime_ns();
     next(ms);
