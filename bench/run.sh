@@ -112,9 +112,17 @@ seen() {
     shift 4
     local mark
     mark=$(lines "$log")
-    xdotool "$@"
-    wait_for 10000 "$pid" logged "$log" "$mark" "$pattern" || {
-        echo "the program never saw $what" >&2
+    # Now and then an event sent by xdotool never reaches the library's input
+    # state; sent again each second until a frame meets it (a repeat of a
+    # press already held changes nothing).
+    for _ in $(seq 10); do
+        xdotool "$@"
+        wait_for 1000 "$pid" logged "$log" "$mark" "$pattern" && return 0
+        gone "$pid" && break
+    done
+    {
+        echo "the program never saw $what; the end of its log:" >&2
+        tail -n 5 "$log" >&2
         exit 1
     }
 }
@@ -213,7 +221,9 @@ fps_run() {
     local from=$(($(now) + 1000000000))
     local to=$((from + fps_seconds * 1000000000))
     wait_for $(((fps_seconds + 30) * 1000)) "$child" presented_after "$log" "$to" || {
-        echo "the game stopped presenting at --fps $n" >&2
+        echo "the game stopped presenting at --fps $n; the end of its log:" >&2
+        grep -v '^p' "$log" | tail -n 5 >&2
+        cat "$tmp/game.err" >&2
         exit 1
     }
     leave "$log" "$child"
@@ -223,7 +233,7 @@ fps_run() {
     awk -v from="$from" -v to="$to" '$1 == "p" && $2 >= from && $2 <= to { print $2 }' "$log" >"$tmp/times"
     awk 'NR > 1 { print ($1 - t) / 1e6 } { t = $1 }' "$tmp/times" | sort -g >"$tmp/intervals"
     local spread
-    spread=$(awk '{ v[NR] = $1 } END { printf "%.3f %.3f %.3f", v[int(NR * 0.01) + 1], v[int(NR * 0.5) + 1], v[int(NR * 0.99) + 1] }' "$tmp/intervals")
+    spread=$(awk '{ v[NR] = $1 } END { printf "%.3f/%.3f/%.3f", v[int(NR * 0.01) + 1], v[int(NR * 0.5) + 1], v[int(NR * 0.99) + 1] }' "$tmp/intervals")
     awk -v n="$n" -v from="$from" -v secs="$fps_seconds" -v spread="$spread" '
         NR == 1 { first = $1 }
         { last = $1; per[int(($1 - from) / 1e9)]++; if (NR > 1 && ($1 - prev) < 5e8 / n) quick++; prev = $1 }
@@ -233,16 +243,15 @@ fps_run() {
             drift = (last - first) / 1e6 - (count - 1) * 1000 / n
             lo = 1e9; hi = 0
             for (s = 0; s < secs; s++) { if (per[s] < lo) lo = per[s]; if (per[s] > hi) hi = per[s] }
-            split(spread, q, " ")
-            printf "  %6d %9.2f %+8.2f%% %9d %9d %+10.1f %7d..%-7d %6.3f/%.3f/%.3f %6d\n", n, held,
-                (held / n - 1) * 100, count, secs * n, drift, lo, hi, q[1], q[2], q[3], quick + 0
+                        printf "  %6d %9.2f %+8.2f%% %9d %9d %+10.1f %7d..%-7d  %-22s %5d\n", n, held,
+                (held / n - 1) * 100, count, secs * n, drift, lo, hi, spread, quick + 0
         }' "$tmp/times"
 }
 
 if [ "$mode" = fps ]; then
     echo "== Pacing: the game with --fps N in a real window (Xvfb :$display at 24 bits), screen 1,"
     echo "   $fps_seconds s a rate after 1 s to settle; every present logged"
-    printf '  %6s %9s %9s %9s %9s %10s %15s %20s %6s\n' "--fps" "held/s" "vs N" "presents" \
+    printf '  %6s %9s %9s %9s %9s %10s %16s  %-22s %5s\n' "--fps" "held/s" "vs N" "presents" \
         "expected" "drift ms" "per 1 s min..max" "interval ms p1/p50/p99" "quick"
     for n in $fps_rates; do fps_run "$n"; done
     echo "  (drift: the last present's lateness against the first plus presents / N; quick:"
