@@ -15,6 +15,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The window runs need an X server of their own: run again under with-xvfb.
+if [ -z "${WITH_XVFB_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$WITH_XVFB_DISPLAY" ]; then
+    exec "$root/tests/tools/with-xvfb" bash "$0" "$@"
+fi
 build=${1:-$root/build-bench}
 runs=${BENCH_WINDOW_RUNS:-7}
 seconds=${BENCH_SECONDS:-5}
@@ -37,26 +41,13 @@ echo
 # ------------------------------------------------------------ real window
 
 tmp=$(mktemp -d)
-xvfb="" child="" # the processes of ours still running
+child="" # the process of ours still running
 cleanup() {
-    for pid in $child $xvfb; do kill "$pid" 2>/dev/null || true; done
+    for pid in $child; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-
-display=""
-for n in 111 112 113 114 115 116 117 118 119; do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display among :111 to :119" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-export DISPLAY=":$display"
 
 now() { date +%s%N; }
 
@@ -172,7 +163,7 @@ for i in "${!game_start[@]}"; do less_pause+=($((game_start[i] - game_pause[i]))
 
 ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1e6 }'; }
 row() { printf '  %-44s %10.*f %10.*f %7.3f\n' "$1" "$2" "$3" "$2" "$4" "$5"; }
-echo "== Real window: Xvfb :$display at 24 bits, $runs runs each, game and bare alternating; medians"
+echo "== Real window: Xvfb $DISPLAY at 24 bits, $runs runs each, game and bare alternating; medians"
 printf '  %-44s %10s %10s %7s\n' "" game bare ratio
 row "frames per second on screen 1 ($seconds s a run)" 0 \
     "$(median "${game_fps[@]}")" "$(median "${bare_fps[@]}")" "$(ratios game_fps bare_fps)"
