@@ -28,8 +28,18 @@ CONVERT = "/usr/bin/convert"
 # Every key a test may press; all are released before and after a run.
 ALL_KEYS = ["Up", "Down", "Left", "Right", "w", "a", "s", "d", "Return", "Escape"]
 
-PICTURES = ["mar", "Barreira1", "Praia1", "Tanque1", "Aquatico1", "Objeto1b",
-            "Objeto2b", "Menuraiz", "Menucreditos", "Menusair"]
+PICTURES = [
+    "mar",
+    "Barreira1",
+    "Praia1",
+    "Tanque1",
+    "Aquatico1",
+    "Objeto1b",
+    "Objeto2b",
+    "Menuraiz",
+    "Menucreditos",
+    "Menusair",
+]
 
 # A spot inside the window that lies in no hot zone of any menu.
 NEUTRAL = (760, 50)
@@ -67,8 +77,9 @@ class Picture:
         w, h = struct.unpack("<ii", header[18:26])
         bpp = struct.unpack("<H", header[28:30])[0]
         self.w, self.h = w, abs(h)
-        data = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"],
-                              capture_output=True, check=True).stdout
+        data = subprocess.run(
+            [CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, check=True
+        ).stdout
         check(len(data) == self.w * self.h * 3, f"{path}: unexpected size")
         if bpp <= 8:
             data = data.translate(bytes(_SCALE6[c >> 2] for c in range(256)))
@@ -77,7 +88,7 @@ class Picture:
 
     def px(self, x, y):
         o = (y * self.w + x) * 3
-        return self.rgb[o:o + 3]
+        return self.rgb[o : o + 3]
 
 
 def load_pictures(root):
@@ -91,8 +102,10 @@ class Sprite:
     """The opaque pixels a masked stretch blit puts on the screen."""
 
     def __init__(self, pic, sx, sy, sw, sh, dw, dh):
-        check(sx + sw <= pic.w and sy + sh <= pic.h,
-              f"{pic.path} is too small for the rectangle at ({sx}, {sy})")
+        check(
+            sx + sw <= pic.w and sy + sh <= pic.h,
+            f"{pic.path} is too small for the rectangle at ({sx}, {sy})",
+        )
         self.w, self.h = dw, dh
         self.pixels = []  # (dx, dy, rgb)
         for j in range(dh):
@@ -106,8 +119,16 @@ class Sprite:
         picks = {}
         for p in self.pixels:
             i, j, _ = p
-            for key, value in (("l", i), ("r", -i), ("t", j), ("b", -j),
-                               ("tl", i + j), ("br", -i - j), ("tr", j - i), ("bl", i - j)):
+            for key, value in (
+                ("l", i),
+                ("r", -i),
+                ("t", j),
+                ("b", -j),
+                ("tl", i + j),
+                ("br", -i - j),
+                ("tr", j - i),
+                ("bl", i - j),
+            ):
                 if key not in picks or value < picks[key][0]:
                     picks[key] = (value, p)
         self.samples = list({p for _, p in picks.values()})
@@ -137,6 +158,7 @@ def fish_frames(pic):
 
 # ----------------------------------------------------------------- screens
 
+
 class Shot:
     def __init__(self, rgb):
         check(len(rgb) == W * H * 3, f"screenshot has {len(rgb)} bytes")
@@ -144,21 +166,24 @@ class Shot:
 
     def px(self, x, y):
         o = (y * W + x) * 3
-        return self.rgb[o:o + 3]
+        return self.rgb[o : o + 3]
 
     def black(self):
         return self.rgb.count(0) == len(self.rgb)
 
     def save_png(self, path):
-        rows = b"".join(b"\x00" + self.rgb[y * W * 3:(y + 1) * W * 3] for y in range(H))
+        rows = b"".join(b"\x00" + self.rgb[y * W * 3 : (y + 1) * W * 3] for y in range(H))
 
         def chunk(kind, body):
             c = kind + body
             return struct.pack(">I", len(body)) + c + struct.pack(">I", zlib.crc32(c))
 
-        png = (b"\x89PNG\r\n\x1a\n"
-               + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
-               + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+        png = (
+            b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 6))
+            + chunk(b"IEND", b"")
+        )
         with open(path, "wb") as f:
             f.write(png)
 
@@ -181,7 +206,7 @@ def _match(shot, sprite, x, y, skip):
         X, Y = x + i, y + j
         if 0 <= X < W and 0 <= Y < H and not inside(X, Y, skip):
             o = (Y * W + X) * 3
-            if rgb[o:o + 3] != c:
+            if rgb[o : o + 3] != c:
                 return 0.0, 0
     seen = hits = 0
     for i, j, c in sprite.pixels:
@@ -189,7 +214,7 @@ def _match(shot, sprite, x, y, skip):
         if 0 <= X < W and 0 <= Y < H and not inside(X, Y, skip):
             seen += 1
             o = (Y * W + X) * 3
-            if rgb[o:o + 3] == c:
+            if rgb[o : o + 3] == c:
                 hits += 1
     return (hits / seen if seen else 0.0), seen
 
@@ -224,7 +249,7 @@ def menu_screen(pic):
                 c = pic.px(x, y)
                 if c != MAGENTA:
                     o = (y * W + x) * 3
-                    out[o:o + 3] = c
+                    out[o : o + 3] = c
         _menu_screens[pic.path] = bytes(out)
     return _menu_screens[pic.path]
 
@@ -234,12 +259,12 @@ def picture_difference(shot, pic, skip=()):
     want = menu_screen(pic)
     wrong = 0
     for y in range(H):
-        a = shot.rgb[y * W * 3:(y + 1) * W * 3]
-        b = want[y * W * 3:(y + 1) * W * 3]
+        a = shot.rgb[y * W * 3 : (y + 1) * W * 3]
+        b = want[y * W * 3 : (y + 1) * W * 3]
         if a == b:
             continue
         for x in range(W):
-            if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3] and not inside(x, y, skip):
+            if a[x * 3 : x * 3 + 3] != b[x * 3 : x * 3 + 3] and not inside(x, y, skip):
                 wrong += 1
     return wrong
 
@@ -258,8 +283,10 @@ class Menus:
         """The option whose cursor alone sets the shot apart from the picture."""
         for n, (x, y) in enumerate(places, 1):
             rect = (x, y, self.cursor.w, self.cursor.h)
-            if (match(shot, self.cursor, x, y) >= 0.98
-                    and picture_difference(shot, self.pics[name], [rect]) == 0):
+            if (
+                match(shot, self.cursor, x, y) >= 0.98
+                and picture_difference(shot, self.pics[name], [rect]) == 0
+            ):
                 return n
         return None
 
@@ -295,8 +322,10 @@ class Overlays:
                         continue
                     own.append((x, y, c))
             self.only[name] = own
-        check(self.only["Barreira1"] or self.only["Praia1"],
-              "Barreira1.bmp and Praia1.bmp look the same on the screen")
+        check(
+            self.only["Barreira1"] or self.only["Praia1"],
+            "Barreira1.bmp and Praia1.bmp look the same on the screen",
+        )
         self.fish = fish_frames(pics["Aquatico1"])
         self.tank = tank_frames(pics["Tanque1"])
 
@@ -320,7 +349,7 @@ class Overlays:
                 continue
             seen += 1
             o = (y * W + x) * 3
-            if shot.rgb[o:o + 3] == c:
+            if shot.rgb[o : o + 3] == c:
                 hits += 1
         return hits / seen if seen else 0.0
 
@@ -491,8 +520,7 @@ class Session:
     def alive(self):
         if self.game.poll() is not None:
             raise Failure(
-                f"the game ended early with status {self.game.returncode}: "
-                f"{self.game_output()}"
+                f"the game ended early with status {self.game.returncode}: " f"{self.game_output()}"
             )
         if self.xdo("search", "--class", "xmessage", check=False).strip():
             raise Failure("the game shows a message box")
