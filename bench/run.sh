@@ -22,6 +22,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The window runs need an X server of their own: run again under with-xvfb.
+if [ -z "${WITH_XVFB_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$WITH_XVFB_DISPLAY" ]; then
+    exec "$root/tests/tools/with-xvfb" bash "$0" "$@"
+fi
 mode=all
 if [ "${1:-}" = --fps ]; then
     mode=fps
@@ -56,26 +60,13 @@ fi
 # ------------------------------------------------------------ real window
 
 tmp=$(mktemp -d)
-xvfb="" child="" # the processes of ours still running
+child="" # the process of ours still running
 cleanup() {
-    for pid in $child $xvfb; do kill "$pid" 2>/dev/null || true; done
+    for pid in $child; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-
-display=""
-for n in 111 112 113 114 115 116 117 118 119; do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display among :111 to :119" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-export DISPLAY=":$display"
 
 now() { date +%s%N; }
 
@@ -249,7 +240,7 @@ fps_run() {
 }
 
 if [ "$mode" = fps ]; then
-    echo "== Pacing: the game with --fps N in a real window (Xvfb :$display at 24 bits), screen 1,"
+    echo "== Pacing: the game with --fps N in a real window (Xvfb $DISPLAY at 24 bits), screen 1,"
     echo "   $fps_seconds s a rate after 1 s to settle; every present logged"
     printf '  %6s %9s %9s %9s %9s %10s %16s  %-22s %5s\n' "--fps" "held/s" "vs N" "presents" \
         "expected" "drift ms" "per 1 s min..max" "interval ms p1/p50/p99" "quick"
@@ -313,7 +304,7 @@ for i in "${!game_start[@]}"; do less_pause+=($((game_start[i] - game_pause[i]))
 
 ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1e6 }'; }
 row() { printf '  %-44s %10.*f %10.*f %7.3f\n' "$1" "$2" "$3" "$2" "$4" "$5"; }
-echo "== Real window: Xvfb :$display at 24 bits, $runs runs each, game and bare alternating; medians"
+echo "== Real window: Xvfb $DISPLAY at 24 bits, $runs runs each, game and bare alternating; medians"
 printf '  %-44s %10s %10s %7s\n' "" game bare ratio
 row "frames per second on screen 1 ($seconds s a run)" 0 \
     "$(median "${game_fps[@]}")" "$(median "${bare_fps[@]}")" "$(ratios game_fps bare_fps)"

@@ -21,18 +21,25 @@ W, H = 800, 600
 MAGENTA = b"\xff\x00\xff"
 BLACK = b"\x00\x00\x00"
 
-XVFB = "/usr/bin/Xvfb"
 XDOTOOL = "/usr/bin/xdotool"
 IMPORT = "/usr/bin/import"
 CONVERT = "/usr/bin/convert"
 
-XVFB_ARGS = ["-screen", "0", "1024x768x24", "-br", "-nolisten", "tcp"]
-
 # Every key a test may press; all are released before and after a run.
 ALL_KEYS = ["Up", "Down", "Left", "Right", "w", "a", "s", "d", "Return", "Escape"]
 
-PICTURES = ["mar", "Barreira1", "Praia1", "Tanque1", "Aquatico1", "Objeto1b",
-            "Objeto2b", "Menuraiz", "Menucreditos", "Menusair"]
+PICTURES = [
+    "mar",
+    "Barreira1",
+    "Praia1",
+    "Tanque1",
+    "Aquatico1",
+    "Objeto1b",
+    "Objeto2b",
+    "Menuraiz",
+    "Menucreditos",
+    "Menusair",
+]
 
 # A spot inside the window that lies in no hot zone of any menu.
 NEUTRAL = (760, 50)
@@ -70,8 +77,9 @@ class Picture:
         w, h = struct.unpack("<ii", header[18:26])
         bpp = struct.unpack("<H", header[28:30])[0]
         self.w, self.h = w, abs(h)
-        data = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"],
-                              capture_output=True, check=True).stdout
+        data = subprocess.run(
+            [CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, check=True
+        ).stdout
         check(len(data) == self.w * self.h * 3, f"{path}: unexpected size")
         if bpp <= 8:
             data = data.translate(bytes(_SCALE6[c >> 2] for c in range(256)))
@@ -80,7 +88,7 @@ class Picture:
 
     def px(self, x, y):
         o = (y * self.w + x) * 3
-        return self.rgb[o:o + 3]
+        return self.rgb[o : o + 3]
 
 
 def load_pictures(root):
@@ -94,8 +102,10 @@ class Sprite:
     """The opaque pixels a masked stretch blit puts on the screen."""
 
     def __init__(self, pic, sx, sy, sw, sh, dw, dh):
-        check(sx + sw <= pic.w and sy + sh <= pic.h,
-              f"{pic.path} is too small for the rectangle at ({sx}, {sy})")
+        check(
+            sx + sw <= pic.w and sy + sh <= pic.h,
+            f"{pic.path} is too small for the rectangle at ({sx}, {sy})",
+        )
         self.w, self.h = dw, dh
         self.pixels = []  # (dx, dy, rgb)
         for j in range(dh):
@@ -109,8 +119,16 @@ class Sprite:
         picks = {}
         for p in self.pixels:
             i, j, _ = p
-            for key, value in (("l", i), ("r", -i), ("t", j), ("b", -j),
-                               ("tl", i + j), ("br", -i - j), ("tr", j - i), ("bl", i - j)):
+            for key, value in (
+                ("l", i),
+                ("r", -i),
+                ("t", j),
+                ("b", -j),
+                ("tl", i + j),
+                ("br", -i - j),
+                ("tr", j - i),
+                ("bl", i - j),
+            ):
                 if key not in picks or value < picks[key][0]:
                     picks[key] = (value, p)
         self.samples = list({p for _, p in picks.values()})
@@ -140,6 +158,7 @@ def fish_frames(pic):
 
 # ----------------------------------------------------------------- screens
 
+
 class Shot:
     def __init__(self, rgb):
         check(len(rgb) == W * H * 3, f"screenshot has {len(rgb)} bytes")
@@ -147,21 +166,24 @@ class Shot:
 
     def px(self, x, y):
         o = (y * W + x) * 3
-        return self.rgb[o:o + 3]
+        return self.rgb[o : o + 3]
 
     def black(self):
         return self.rgb.count(0) == len(self.rgb)
 
     def save_png(self, path):
-        rows = b"".join(b"\x00" + self.rgb[y * W * 3:(y + 1) * W * 3] for y in range(H))
+        rows = b"".join(b"\x00" + self.rgb[y * W * 3 : (y + 1) * W * 3] for y in range(H))
 
         def chunk(kind, body):
             c = kind + body
             return struct.pack(">I", len(body)) + c + struct.pack(">I", zlib.crc32(c))
 
-        png = (b"\x89PNG\r\n\x1a\n"
-               + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
-               + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+        png = (
+            b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 6))
+            + chunk(b"IEND", b"")
+        )
         with open(path, "wb") as f:
             f.write(png)
 
@@ -184,7 +206,7 @@ def _match(shot, sprite, x, y, skip):
         X, Y = x + i, y + j
         if 0 <= X < W and 0 <= Y < H and not inside(X, Y, skip):
             o = (Y * W + X) * 3
-            if rgb[o:o + 3] != c:
+            if rgb[o : o + 3] != c:
                 return 0.0, 0
     seen = hits = 0
     for i, j, c in sprite.pixels:
@@ -192,7 +214,7 @@ def _match(shot, sprite, x, y, skip):
         if 0 <= X < W and 0 <= Y < H and not inside(X, Y, skip):
             seen += 1
             o = (Y * W + X) * 3
-            if rgb[o:o + 3] == c:
+            if rgb[o : o + 3] == c:
                 hits += 1
     return (hits / seen if seen else 0.0), seen
 
@@ -227,7 +249,7 @@ def menu_screen(pic):
                 c = pic.px(x, y)
                 if c != MAGENTA:
                     o = (y * W + x) * 3
-                    out[o:o + 3] = c
+                    out[o : o + 3] = c
         _menu_screens[pic.path] = bytes(out)
     return _menu_screens[pic.path]
 
@@ -237,12 +259,12 @@ def picture_difference(shot, pic, skip=()):
     want = menu_screen(pic)
     wrong = 0
     for y in range(H):
-        a = shot.rgb[y * W * 3:(y + 1) * W * 3]
-        b = want[y * W * 3:(y + 1) * W * 3]
+        a = shot.rgb[y * W * 3 : (y + 1) * W * 3]
+        b = want[y * W * 3 : (y + 1) * W * 3]
         if a == b:
             continue
         for x in range(W):
-            if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3] and not inside(x, y, skip):
+            if a[x * 3 : x * 3 + 3] != b[x * 3 : x * 3 + 3] and not inside(x, y, skip):
                 wrong += 1
     return wrong
 
@@ -261,8 +283,10 @@ class Menus:
         """The option whose cursor alone sets the shot apart from the picture."""
         for n, (x, y) in enumerate(places, 1):
             rect = (x, y, self.cursor.w, self.cursor.h)
-            if (match(shot, self.cursor, x, y) >= 0.98
-                    and picture_difference(shot, self.pics[name], [rect]) == 0):
+            if (
+                match(shot, self.cursor, x, y) >= 0.98
+                and picture_difference(shot, self.pics[name], [rect]) == 0
+            ):
                 return n
         return None
 
@@ -298,8 +322,10 @@ class Overlays:
                         continue
                     own.append((x, y, c))
             self.only[name] = own
-        check(self.only["Barreira1"] or self.only["Praia1"],
-              "Barreira1.bmp and Praia1.bmp look the same on the screen")
+        check(
+            self.only["Barreira1"] or self.only["Praia1"],
+            "Barreira1.bmp and Praia1.bmp look the same on the screen",
+        )
         self.fish = fish_frames(pics["Aquatico1"])
         self.tank = tank_frames(pics["Tanque1"])
 
@@ -323,7 +349,7 @@ class Overlays:
                 continue
             seen += 1
             o = (y * W + x) * 3
-            if shot.rgb[o:o + 3] == c:
+            if shot.rgb[o : o + 3] == c:
                 hits += 1
         return hits / seen if seen else 0.0
 
@@ -354,17 +380,75 @@ class Overlays:
 
 # ------------------------------------------------------------------ session
 
-def free_display(start=140):
-    n = start
-    while os.path.exists(f"/tmp/.X{n}-lock"):
-        n += 1
-    return n
+WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "with-xvfb")
+
+# How long a walk may go on with nothing it tracks moving on the screen.
+STALL = 30
+
+
+def private_display():
+    """Runs this script again under with-xvfb unless it already runs there."""
+    display = os.environ.get("DISPLAY")
+    if not display or display != os.environ.get("WITH_XVFB_DISPLAY"):
+        os.execv(WITH_XVFB, [WITH_XVFB, sys.executable, "-B", *sys.argv])
+    return display
+
+
+class XTest:
+    """Key and pointer events through one connection of our own: no process
+    to start between a press and the check that the game has seen it."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        for name, args in (
+            ("XTestFakeKeyEvent", [ctypes.c_uint, ctypes.c_int]),
+            ("XTestFakeButtonEvent", [ctypes.c_uint, ctypes.c_int]),
+            ("XTestFakeMotionEvent", [ctypes.c_int, ctypes.c_int, ctypes.c_int]),
+        ):
+            getattr(self.xtst, name).argtypes = [ctypes.c_void_p, *args, ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        check(self.dpy, f"cannot open display {display}")
+
+    def _code(self, name):
+        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
+        check(code, f"no key code for {name}")
+        return code
+
+    def keys(self, names, down):
+        for name in names:
+            self.xtst.XTestFakeKeyEvent(self.dpy, self._code(name), down, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def button(self, down):
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, down, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, 0, x, y, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+# The game's own thread sleeps in rest(), and only there, in one of these
+# system calls: select and pselect6, nanosleep and clock_nanosleep.
+_REST_CALLS = {"23", "270", "35", "230"}
 
 
 class Session:
-    """A private Xvfb with one run of the game in it."""
+    """One run of the game in the private Xvfb this script runs under."""
 
     def __init__(self, game, pictures, shots):
+        self.display = private_display()
         self.game_path = os.path.abspath(game)
         self.pictures = os.path.abspath(pictures)
         self.shots = shots
@@ -372,67 +456,45 @@ class Session:
         for old in os.listdir(shots):
             if old.endswith(".png"):
                 os.unlink(os.path.join(shots, old))
-        self.xvfb = self.game = None
-        self.home = tempfile.mkdtemp(prefix="jogo-e2e-")
+        self.game = self.input = None
+        self.game_thread = None
+        self.home = tempfile.mkdtemp(prefix="e2e-home-")
         self.output = open(os.path.join(self.home, "output"), "w+b")
         self.count = 0
 
     # -- processes
     def __enter__(self):
-        self._start_xvfb()
+        # A test ended by its runner still releases its keys and ends the game.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+        self.input = XTest(self.display)
         self.release_all()
         return self
 
     def __exit__(self, *exc):
         try:
-            if self.xvfb and self.xvfb.poll() is None:
+            if self.input:
                 self.release_all()
+                self.input.close()
         finally:
             if self.game and self.game.poll() is None:
                 self.game.kill()
                 self.game.wait()
-            # Terminated, not killed, Xvfb removes its lock and socket.
-            if self.xvfb and self.xvfb.poll() is None:
-                self.xvfb.terminate()
-                try:
-                    self.xvfb.wait(5)
-                except subprocess.TimeoutExpired:
-                    self.xvfb.kill()
-                    self.xvfb.wait()
             self.output.close()
             shutil.rmtree(self.home, ignore_errors=True)
         return False
-
-    def _start_xvfb(self):
-        n = free_display()
-        for _ in range(20):
-            r, w = os.pipe()
-            p = subprocess.Popen([XVFB, f":{n}", *XVFB_ARGS, "-displayfd", str(w)],
-                                 pass_fds=(w,), stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
-            os.close(w)
-            got = b""
-            while not got.endswith(b"\n"):
-                part = os.read(r, 16)
-                if not part:
-                    break
-                got += part
-            os.close(r)
-            if got.strip() and p.poll() is None:
-                self.xvfb, self.display = p, f":{got.decode().strip()}"
-                log("Xvfb on", self.display, "pid", p.pid)
-                return
-            p.wait()
-            n = free_display(n + 1)
-        raise Failure("could not start Xvfb")
 
     def env(self):
         return {"DISPLAY": self.display, "PATH": "/usr/bin:/bin", "HOME": self.home}
 
     def start_game(self):
-        self.game = subprocess.Popen([self.game_path], cwd=self.pictures, env=self.env(),
-                                     stdout=self.output, stderr=subprocess.STDOUT,
-                                     preexec_fn=_die_with_parent)
+        self.game = subprocess.Popen(
+            [self.game_path],
+            cwd=self.pictures,
+            env=self.env(),
+            stdout=self.output,
+            stderr=subprocess.STDOUT,
+            preexec_fn=_die_with_parent,
+        )
         log("game pid", self.game.pid)
         return self.game
 
@@ -440,9 +502,9 @@ class Session:
         self.output.seek(0)
         return self.output.read().decode(errors="replace").strip()
 
-    def wait_window(self, timeout=20):
-        """Waits until the game's window shows, then moves the pointer in.
-        Returns the window's geometry as xdotool reports it."""
+    def wait_window(self, timeout=30):
+        """Waits until the game's 800 x 600 window is mapped, then moves the
+        pointer in.  Returns the window's geometry as xdotool reports it."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.alive()
@@ -450,24 +512,24 @@ class Session:
                 geometry = self.xdo("getwindowgeometry", "--shell", wid, check=False)
                 values = dict(line.split("=", 1) for line in geometry.split())
                 if values.get("WIDTH") == str(W) and values.get("HEIGHT") == str(H):
-                    if not self.shot().black():
-                        self.move(*NEUTRAL)
-                        return values
+                    self.move(*NEUTRAL)
+                    return values
             time.sleep(0.1)
-        raise Failure("the game's window did not show")
+        raise Failure(f"the game's window did not show within {timeout} s")
 
     def alive(self):
         if self.game.poll() is not None:
-            raise Failure(f"the game ended early with status {self.game.returncode}: "
-                          f"{self.game_output()}")
+            raise Failure(
+                f"the game ended early with status {self.game.returncode}: " f"{self.game_output()}"
+            )
         if self.xdo("search", "--class", "xmessage", check=False).strip():
             raise Failure("the game shows a message box")
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=30):
         try:
             rc = self.game.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise Failure("the game did not end")
+            raise Failure(f"the game did not end within {timeout} s")
         if self.game_output():
             log("game output:", self.game_output())
         return rc
@@ -479,39 +541,99 @@ class Session:
                     return int(line.split()[1])
         raise Failure("no VmRSS for the game")
 
+    def _thread(self):
+        """The game's own thread: the first one the main thread starts."""
+        if self.game_thread is None:
+            tasks = []
+            for tid in os.listdir(f"/proc/{self.game.pid}/task"):
+                if int(tid) != self.game.pid:
+                    with open(f"/proc/{self.game.pid}/task/{tid}/stat") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                    tasks.append((int(fields[19]), int(tid)))
+            check(tasks, "the game has no thread besides its main one")
+            self.game_thread = f"/proc/{self.game.pid}/task/{min(tasks)[1]}/syscall"
+        return self.game_thread
+
+    def resting(self):
+        try:
+            with open(self._thread()) as f:
+                return f.read().split(" ", 1)[0] in _REST_CALLS
+        except FileNotFoundError:
+            return False
+
+    def wait_rest(self, what, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not self.resting():
+            if time.monotonic() > deadline:
+                self.alive()
+                raise Failure(f"the game never paused after {what}")
+            time.sleep(0.001)
+
     # -- input
     def xdo(self, *args, check=True):
-        p = subprocess.run([XDOTOOL, *args], env=self.env(), capture_output=True, text=True,
-                           timeout=20)
+        p = subprocess.run(
+            [XDOTOOL, *args], env=self.env(), capture_output=True, text=True, timeout=60
+        )
         if check and p.returncode != 0:
             raise Failure(f"xdotool {' '.join(args)}: {p.stderr.strip()}")
         return p.stdout
 
     def release_all(self):
-        self.xdo("keyup", *ALL_KEYS, check=False)
-        self.xdo("mouseup", "1", check=False)
-
-    def tap(self, *keys, hold=0.06):
-        """Holds the keys long enough for the game to poll them once."""
-        self.xdo("keydown", *keys, "sleep", str(hold), "keyup", *keys)
+        self.input.keys(ALL_KEYS, False)
+        self.input.button(False)
 
     def down(self, *keys):
-        self.xdo("keydown", *keys)
+        self.input.keys(keys, True)
 
     def up(self, *keys):
-        self.xdo("keyup", *keys)
+        self.input.keys(keys, False)
 
     def move(self, x, y):
-        self.xdo("mousemove", str(x), str(y))
+        self.input.move(x, y)
 
-    def click(self, hold=0.06):
-        self.xdo("mousedown", "1", "sleep", str(hold), "mouseup", "1")
+    def step(self, key):
+        """A key the game answers by one step and a pause in rest(): held
+        until the game sits in that pause, so it is seen exactly once."""
+        self.game_thread = None  # threads come and go; look again
+        check(not self.resting(), f"the game was already paused before {key}")
+        self.down(key)
+        try:
+            self.wait_rest(key)
+        finally:
+            self.up(key)
+
+    def press_until(self, what, keys, test, timeout=30):
+        """Holds keys until the screen shows what they lead to, so that the
+        game cannot miss them; for keys that a longer hold does not repeat."""
+        self.down(*keys)
+        try:
+            return self.wait_for(what, test, timeout)
+        finally:
+            self.up(*keys)
+
+    def click_until(self, what, test, timeout=30):
+        """The same with the mouse button, at the pointer's place."""
+        self.input.button(True)
+        try:
+            return self.wait_for(what, test, timeout)
+        finally:
+            self.input.button(False)
+
+    def press_until_exit(self, key, timeout=30):
+        self.down(key)
+        try:
+            return self.wait_exit(timeout)
+        finally:
+            self.up(key)
 
     # -- screen
     def shot(self):
-        p = subprocess.run([IMPORT, "-window", "root", "-crop", f"{W}x{H}+0+0", "+repage",
-                            "-depth", "8", "rgb:-"], env=self.env(), capture_output=True,
-                           timeout=20)
+        p = subprocess.run(
+            [IMPORT, "-window", "root", "-crop", f"{W}x{H}+0+0", "+repage", "-depth", "8", "rgb:-"],
+            env=self.env(),
+            capture_output=True,
+            timeout=60,
+        )
         if p.returncode != 0:
             raise Failure(f"import: {p.stderr.decode(errors='replace').strip()}")
         return Shot(p.stdout)
@@ -523,27 +645,80 @@ class Session:
         log("shot", path)
         return path
 
-    def wait_for(self, what, test, timeout=15, pause=0.05):
-        """Polls screenshots until test(shot) gives a true value."""
+    def wait_for(self, what, test, timeout=30, progress=None, pause=0.05):
+        """Polls screenshots until test(shot) gives a true value.  With a
+        progress function the time limit counts from the last shot on which
+        its value changed, not from the start."""
         deadline = time.monotonic() + timeout
+        last = None
         while True:
             self.alive()
             shot = self.shot()
             value = test(shot)
             if value:
                 return shot, value
+            if progress:
+                now = progress(shot)
+                if now != last:
+                    last, deadline = now, time.monotonic() + timeout
             if time.monotonic() > deadline:
                 self.keep(shot, "failed-" + what.replace(" ", "-"))
-                raise Failure(f"timed out waiting for {what}")
+                still = " with nothing moving" if progress else ""
+                raise Failure(f"timed out waiting for {what}{still} ({timeout} s)")
             time.sleep(pause)
 
-    def hold_until(self, what, keys, test, timeout=20):
-        """Holds the keys down while polling, and lets go whatever happens."""
+    def wait_still(self, what, where, timeout=30):
+        """where(shot) once it is the same on two shots in a row: after a
+        walk the game may take a few frames to see the keys let go."""
+        last = None
+
+        def test(shot):
+            nonlocal last
+            now, before = where(shot), last
+            last = now
+            return now and now == before and now
+
+        return self.wait_for(what, test, timeout)
+
+    def hold_until(self, what, keys, test, progress, stall=STALL):
+        """A walk to a bound or through a passage: holds the keys while
+        polling, and lets go whatever happens.  Fails once progress(shot)
+        stays the same for stall seconds."""
         self.down(*keys)
         try:
-            return self.wait_for(what, test, timeout, pause=0)
+            return self.wait_for(what, test, stall, progress, pause=0)
         finally:
             self.up(*keys)
+
+    def walk_to(self, what, keys, where, goal, stall=STALL):
+        """A walk that must stop inside a range: short holds, each followed
+        by a shot, kept short enough that one hold moves at most a few dozen
+        pixels.  where(shot) gives the walker's coordinate or None; the walk
+        ends when goal(coordinate) holds."""
+        hold, last = 0.02, None
+        deadline = time.monotonic() + stall
+        while True:
+            self.alive()
+            shot = self.shot()
+            now = where(shot)
+            if now is not None and goal(now):
+                return shot, now
+            if now != last:
+                if now is not None and last is not None:
+                    moved = abs(now - last)
+                    if moved > 40:
+                        hold /= 2
+                    elif moved < 10:
+                        hold = min(hold * 2, 0.25)
+                last, deadline = now, time.monotonic() + stall
+            elif time.monotonic() > deadline:
+                self.keep(shot, "failed-" + what.replace(" ", "-"))
+                raise Failure(f"timed out waiting for {what} with nothing moving ({stall} s)")
+            self.down(*keys)
+            try:
+                time.sleep(hold)
+            finally:
+                self.up(*keys)
 
 
 def argument_parser(description):

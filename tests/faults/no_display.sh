@@ -3,7 +3,7 @@
 # non-zero status, never a crash.
 set -u
 jogo=$1
-cd "$2"
+cd "$2" || exit 1
 for display in "" ":59.9"; do
     if [ -z "$display" ]; then
         err=$(env -u DISPLAY "$jogo" 2>&1 >/dev/null)

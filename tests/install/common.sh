@@ -1,5 +1,10 @@
-# Shared by the install tests (bash): failing, the expected layout, a
-# private X server and the processes a test starts. Sourced with $work set.
+# shellcheck shell=bash
+# Shared by the install tests: failing, the expected layout, a private X
+# server and the processes a test starts.
+#
+# A caller sets `work`, its own folder in the build tree, before sourcing
+# this file. wait_game sets `status` for the caller.
+: "${work:?set work before sourcing common.sh}"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -12,50 +17,33 @@ expected_layout() {
 }
 
 game=""
-xserver=""
+status=""
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
-    for p in $game $xserver; do
-        kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
-    done
+    if [ -n "$game" ]; then
+        kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+    fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# Starts Xvfb on the first free display from :160 and exports DISPLAY.
-start_xserver() {
-    n=160
-    while [ $n -lt 260 ]; do
-        if [ ! -e /tmp/.X$n-lock ]; then
-            setpriv --pdeathsig KILL -- Xvfb :$n -screen 0 1024x768x24 -nolisten tcp \
-                >"$work/xvfb.log" 2>&1 &
-            xserver=$!
-            tries=0
-            while kill -0 $xserver 2>/dev/null && [ $tries -lt 100 ]; do
-                # Another test may have taken this number at the same moment:
-                # the display is ours only if the lock names our server.
-                if [ "$(tr -d ' \n' 2>/dev/null </tmp/.X$n-lock)" = "$xserver" ] &&
-                    xdpyinfo -display :$n >/dev/null 2>&1; then
-                    export DISPLAY=:$n
-                    return 0
-                fi
-                sleep 0.1
-                tries=$((tries + 1))
-            done
-            kill $xserver 2>/dev/null
-            wait $xserver 2>/dev/null
-            xserver=""
-        fi
-        n=$((n + 1))
-    done
-    fail "no free X display from :160 to :259"
+# Runs the calling script again under tests/tools/with-xvfb, on a display of
+# its own, unless it runs there already. Called with the script's arguments.
+in_private_display() {
+    if [ -z "${WITH_XVFB_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$WITH_XVFB_DISPLAY" ]; then
+        exec "$(dirname "${BASH_SOURCE[0]}")/../tools/with-xvfb" bash "$0" "$@"
+    fi
 }
 
-# Holds a key long enough for the game's polling to see it, and always lets
-# it go: a key left held would upset the next game on this display.
-press() {
+# Holds a key until the game ends, at most $2 seconds, so that the game
+# cannot miss it; always lets it go, as a key left held would upset the next
+# game on this display. The game's status lands in $status.
+press_until_exit() {
+    local result=0
     xdotool keydown "$1"
-    sleep 0.06
+    wait_game "$2" || result=1
     xdotool keyup "$1"
+    return $result
 }
 
 # Starts a command in folder $1, in the background, as $game; its output
@@ -79,6 +67,7 @@ wait_game() {
         tenths=$((tenths + 1))
     done
     wait "$game"
+    # shellcheck disable=SC2034 # read by the callers
     status=$?
     game=""
 }

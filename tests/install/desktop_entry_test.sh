@@ -10,8 +10,8 @@ command -v desktop-file-validate >/dev/null || {
 report=$(desktop-file-validate "$entry" 2>&1)
 status=$?
 [ -n "$report" ] && echo "$report"
-[ $status -eq 0 ] && ! grep -Eq 'error|warning' <<<"$report" || {
+if [ $status -ne 0 ] || grep -Eq 'error|warning' <<<"$report"; then
     echo "FAIL: $entry does not validate" >&2
     exit 1
-}
+fi
 echo "$entry validates"

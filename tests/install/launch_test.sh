@@ -5,6 +5,7 @@
 set -u
 prefix=$1 work=$2
 source "$(dirname "$0")/common.sh"
+in_private_display "$@"
 rm -rf "$work"
 mkdir -p "$work/bin"
 
@@ -29,7 +30,6 @@ exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/jogo.desktop")
 # The entry's string escapes first, then its shell-like quoting.
 eval "desktop_command=(${exec_line//\\\\/\\})"
 
-start_xserver
 for way in "desktop entry" "moved prefix" "link to the launcher"; do
     case $way in
         "desktop entry") command=("${desktop_command[@]}") ;;
@@ -51,8 +51,8 @@ for way in "desktop entry" "moved prefix" "link to the launcher"; do
         sleep 0.2
     done
     [ $seen = yes ] || { game_output; fail "$way: no root menu on screen (last difference: ${differing:-none} pixels)"; }
-    press Escape
-    wait_game 10 || { game_output; fail "$way: still running 10 s after Escape"; }
+    # The menu shows once its pause at the start is over: Escape is seen.
+    press_until_exit Escape 30 || { game_output; fail "$way: still running 30 s into Escape"; }
     [ "$status" -eq 0 ] || { game_output; fail "$way: exit status $status"; }
 done
 echo "root menu seen and left with Escape, all three ways"

@@ -9,8 +9,10 @@ mkdir -p "$work"
 
 warnings=$(groff -t -man -Tutf8 -ww -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff warns: $warnings"
-MANWIDTH=80 man --warnings=all -l "$page" >"$work/page.txt" 2>"$work/man.err"
-[ $? -eq 0 ] && [ ! -s "$work/man.err" ] || fail "man -l: $(cat "$work/man.err")"
+if ! MANWIDTH=80 man --warnings=all -l "$page" >"$work/page.txt" 2>"$work/man.err" ||
+    [ -s "$work/man.err" ]; then
+    fail "man -l: $(cat "$work/man.err")"
+fi
 grep -q '^CONTROLS' "$work/page.txt" || fail "the rendered page lacks its sections"
 lexgrog "$page" >/dev/null || fail "lexgrog cannot read the NAME section"
 echo "manual page renders cleanly ($(wc -l <"$work/page.txt") lines)"

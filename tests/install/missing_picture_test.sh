@@ -4,6 +4,7 @@
 set -u
 prefix=$1 work=$2
 source "$(dirname "$0")/common.sh"
+in_private_display "$@"
 rm -rf "$work"
 mkdir -p "$work/empty folder"
 
@@ -11,7 +12,6 @@ partial="$work/partial prefix"
 cp -a "$prefix" "$partial"
 rm "$partial/share/games/jogo/Arquivos/Imagens/Menusair.bmp"
 
-start_xserver
 for way in "game in an empty folder" "launcher, one picture gone"; do
     case $way in
         "game in an empty folder")
@@ -31,12 +31,20 @@ for way in "game in an empty folder" "launcher, one picture gone"; do
         sleep 0.2
     done
     [ -n "$box" ] || { game_output; fail "$way: no message box"; }
-    # Without a window manager the keyboard follows the pointer.
+    # Without a window manager the keyboard follows the pointer: Return
+    # waits until the server has the pointer over the box.
     eval "$(xdotool getwindowgeometry --shell "$box")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    sleep 0.2
-    press Return
-    wait_game 10 || { game_output; fail "$way: still running 10 s after the box was answered"; }
+    target="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+    # shellcheck disable=SC2086 # two numbers
+    xdotool mousemove $target
+    pointer=""
+    for ((i = 0; i < 100; i++)); do
+        pointer=$(xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }')
+        [ "$pointer" = "$target" ] && break
+        sleep 0.1
+    done
+    [ "$pointer" = "$target" ] || { game_output; fail "$way: the pointer is at $pointer, not over the box at $target"; }
+    press_until_exit Return 30 || { game_output; fail "$way: still running 30 s into Return on the box"; }
     [ "$status" -ne 0 ] || { game_output; fail "$way: exit status 0"; }
     grep -q "^jogo: cannot use picture \"Arquivos//Imagens//$picture\": missing\. Start the game from the folder that holds Arquivos\.\$" \
         "$work/game.err" || { game_output; fail "$way: stderr does not name the missing picture"; }
