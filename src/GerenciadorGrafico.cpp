@@ -14,9 +14,9 @@ void GerenciadorGrafico::init() {
         std::fprintf(stderr, "jogo: cannot start the Allegro library (is there a display?)\n");
         std::exit(EXIT_FAILURE);
     }
-    int profundidade = desktop_color_depth();
-    if (profundidade == 0) profundidade = 32;
-    set_color_depth(profundidade);
+    int depth = desktop_color_depth();
+    if (depth == 0) depth = 32;
+    set_color_depth(depth);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
         allegro_message("%s", allegro_error);
         std::exit(-1);

@@ -1,13 +1,14 @@
+#include "BigStack.h"
 #include "Principal.h"
 
 #include <allegro.h>
 
 namespace {
-void jogar(void*) { Principal principal; }
+void play(void*) { Principal principal; }
 } // namespace
 
 int main() {
-    Principal::NaPilhaGrande(jogar, nullptr, Principal::PILHA);
+    run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }
 END_OF_MAIN()
