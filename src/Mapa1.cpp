@@ -1,5 +1,6 @@
 #include "Mapa1.h"
 
+#include "FramePacer.h"
 #include "Jogador.h"
 #include "Menu.h"
 #include "Picture.h"
@@ -80,6 +81,7 @@ void Mapa1::replace_overlay(const char* path) {
 
 void Mapa1::present() {
     blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+    pace_frame();
     clear(buffer);
 }
 

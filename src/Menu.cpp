@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "FramePacer.h"
 #include "Jogo.h"
 
 #include <allegro.h>
@@ -27,6 +28,7 @@ void Menu::setjogo(Jogo* value) { jogo = value; }
 
 void Menu::present() {
     blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+    pace_frame();
     clear_bitmap(buffer);
 }
 

@@ -1,4 +1,5 @@
 #include "BigStack.h"
+#include "Options.h"
 #include "Principal.h"
 
 #include <allegro.h>
@@ -7,7 +8,9 @@ namespace {
 void play(void*) { Principal principal; }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int status = read_options(argc, argv);
+    if (status >= 0) return status;
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }
