@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Shared by the end-to-end scripts of this folder: one private X server per
 # run, and a wait for the game's window. Sourced; sets $xvfb_pid and $DISPLAY.
 # (A shared Xvfb starter for the whole tree can replace start_x.)
@@ -52,5 +53,6 @@ wait_for_end() {
         sleep 0.1
     done
     wait "$1"
+    # shellcheck disable=SC2034 # read by the sourcing script
     status=$?
 }

@@ -6,6 +6,7 @@ set -u
 game=$1
 data=$2
 repeats=${3:-3}
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 failures=0

@@ -52,8 +52,9 @@ EOF_CASES
 env -u DISPLAY "$game" --fps 1000 >/dev/null 2>"$err"
 got=$?
 args="--fps 1000"
-[ "$got" -eq 1 ] && grep -q "cannot start the Allegro library" "$err" ||
+if [ "$got" -ne 1 ] || ! grep -q "cannot start the Allegro library" "$err"; then
     fail "status $got without a display: $(cat "$err")"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "options: every case answered with no display"

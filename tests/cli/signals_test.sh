@@ -5,6 +5,7 @@
 set -u
 game=$1
 data=$2
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 start_x
 failures=0
