@@ -122,6 +122,10 @@ void Mapa1::Tela1() {
             jogador1->setx(0);
             jogador2->setx(0);
             Tela2();
+            // Screen 1 returns without the 100 ms pause that screens 2 and 3
+            // take after their loops: unwinding costs 100 ms per screen 2 or 3
+            // on the chain and nothing for screen 1, as
+            // Level.BothPlayersThroughEveryPassage pins. Keep them uneven.
             return;
         }
         if (key[KEY_ESC] && Sair()) return;

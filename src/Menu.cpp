@@ -50,6 +50,10 @@ void Menu::Raiz() {
         if (option == 1) {
             Cursor(153, 275);
             if (key[KEY_ENTER]) {
+                // Only a game started with Enter pauses before this menu returns;
+                // one started with the button (below) finishes the pass instead.
+                // The unevenness is the game's own timing, pinned by
+                // MenuRoot.ReturnsAfterAGameAccordingToHowItStarted: keep it.
                 jogo->Iniciar();
                 rest(10);
                 return;
