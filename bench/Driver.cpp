@@ -1,6 +1,7 @@
 #include "Driver.h"
 
 #include "Bench.h"
+#include "BigStack.h"
 #include "Probe.h"
 #include "Seam.h"
 
@@ -90,7 +91,7 @@ void Driver::play() {
     hold({});
     pointer(760, 50, 0);
     seam::on_present = [this] { at_present(); };
-    Principal::NaPilhaGrande(body, this, Principal::PILHA);
+    run_on_big_stack(body, this, kBigStackBytes);
     seam::on_present = nullptr;
     if (step_now_ != steps_.size()) die("the game ended before the script did");
 }

@@ -137,35 +137,42 @@ std::string check_rle(std::FILE* f, u64 avail, i64 w, i64 h, bool rle4, u64 colo
     }
 }
 
-std::string check_open_file(std::FILE* f, u64 size) {
-    unsigned char hdr[kFileHeader + kInfoHeader + kMaskBytes] = {};
-    std::size_t got = std::fread(hdr, 1, sizeof hdr, f);
+// The fields of the file and info headers that the reader acts on.
+struct Header {
+    u64 offset = 0;
+    bool windows = false;
+    u64 headers = 0; // file header plus info header
+    i64 w = 0, h = 0;
+    u64 bits = 0, compression = kRgb, colours_used = 0;
+};
+
+std::string read_header(const unsigned char* hdr, std::size_t got, Header& out) {
     if (got >= 2 && (hdr[0] != 'B' || hdr[1] != 'M')) return bad("bad signature");
     if (got < kFileHeader + 4) return bad("truncated header");
-
-    const u64 offset = le32(hdr + 10);
+    out.offset = le32(hdr + 10);
     const u64 info = le32(hdr + 14);
     if (info != kCoreHeader && info != kInfoHeader)
         return bad("unsupported header size " + std::to_string(info));
-    const bool windows = info == kInfoHeader;
-    const u64 headers = kFileHeader + info;
-    if (got < headers) return bad("truncated header");
+    out.windows = info == kInfoHeader;
+    out.headers = kFileHeader + info;
+    if (got < out.headers) return bad("truncated header");
 
     const unsigned char* ih = hdr + kFileHeader;
-    i64 w, h;
-    u64 bits, compression = kRgb, colours_used = 0;
-    if (windows) {
-        w = static_cast<std::int32_t>(le32(ih + 4));
-        h = static_cast<std::int32_t>(le32(ih + 8));
-        bits = le16(ih + 14);
-        compression = le32(ih + 16);
-        colours_used = le32(ih + 32);
+    if (out.windows) {
+        out.w = static_cast<std::int32_t>(le32(ih + 4));
+        out.h = static_cast<std::int32_t>(le32(ih + 8));
+        out.bits = le16(ih + 14);
+        out.compression = le32(ih + 16);
+        out.colours_used = le32(ih + 32);
     } else {
-        w = static_cast<i64>(le16(ih + 4));
-        h = static_cast<i64>(le16(ih + 6));
-        bits = le16(ih + 10);
+        out.w = static_cast<i64>(le16(ih + 4));
+        out.h = static_cast<i64>(le16(ih + 6));
+        out.bits = le16(ih + 10);
     }
+    return "";
+}
 
+std::string check_size(i64 w, i64 h) {
     if (w <= 0) return bad("width " + std::to_string(w));
     if (h < 0) return bad("height " + std::to_string(h) + " (top-down pictures are not supported)");
     if (h == 0) return bad("height 0");
@@ -176,7 +183,10 @@ std::string check_open_file(std::FILE* f, u64 size) {
     if (w * h > kMaxArea)
         return bad(std::to_string(w) + " x " + std::to_string(h) +
                    " pixels is too large (at most " + std::to_string(kMaxArea) + " pixels)");
+    return "";
+}
 
+std::string check_encoding(u64 bits, u64 compression) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return bad("unsupported bit depth " + std::to_string(bits));
     if (compression > kBitfields)
@@ -185,64 +195,85 @@ std::string check_open_file(std::FILE* f, u64 size) {
         (compression == kBitfields && bits != 16 && bits != 32))
         return bad("compression " + std::to_string(compression) + " does not fit bit depth " +
                    std::to_string(bits));
+    return "";
+}
 
-    u64 data_start;
-    u64 pixel_bits = bits;
-    if (compression == kBitfields) {
-        if (got < headers + kMaskBytes) return bad("truncated header");
-        const u64 red = le32(hdr + headers), green = le32(hdr + headers + 4),
-                  blue = le32(hdr + headers + 8);
-        const bool ok = bits == 16 ? blue == 0x1f && ((red == 0x7c00 && green == 0x3e0) ||
-                                                      (red == 0xf800 && green == 0x7e0))
-                                   : blue == 0xff && green == 0xff00 && red == 0xff0000;
-        if (!ok) return bad("unsupported bit masks for bit depth " + std::to_string(bits));
-        data_start = headers + kMaskBytes;
+// Where the reader will take the pixels from, after the bit masks or at the
+// offset; and whether the palette the header declares fits before them.
+std::string find_pixels(const unsigned char* hdr, std::size_t got, u64 size, const Header& hd,
+                        u64& data_start) {
+    if (hd.compression == kBitfields) {
+        if (got < hd.headers + kMaskBytes) return bad("truncated header");
+        const u64 red = le32(hdr + hd.headers), green = le32(hdr + hd.headers + 4),
+                  blue = le32(hdr + hd.headers + 8);
+        const bool ok = hd.bits == 16 ? blue == 0x1f && ((red == 0x7c00 && green == 0x3e0) ||
+                                                         (red == 0xf800 && green == 0x7e0))
+                                      : blue == 0xff && green == 0xff00 && red == 0xff0000;
+        if (!ok) return bad("unsupported bit masks for bit depth " + std::to_string(hd.bits));
+        data_start = hd.headers + kMaskBytes;
         // The reader takes the pixels right after the masks.
-        if (offset != data_start)
-            return bad("pixel data offset " + std::to_string(offset) +
+        if (hd.offset != data_start)
+            return bad("pixel data offset " + std::to_string(hd.offset) +
                        " does not follow the bit masks");
     } else {
-        if (offset < headers)
-            return bad("pixel data offset " + std::to_string(offset) + " lies inside the headers");
-        data_start = offset;
+        if (hd.offset < hd.headers)
+            return bad("pixel data offset " + std::to_string(hd.offset) +
+                       " lies inside the headers");
+        data_start = hd.offset;
     }
-    if (offset > kMaxOffset || offset > size)
-        return bad("pixel data offset " + std::to_string(offset) +
+    if (hd.offset > kMaxOffset || hd.offset > size)
+        return bad("pixel data offset " + std::to_string(hd.offset) +
                    " lies past the end of the file (" + std::to_string(size) + " bytes)");
-    if (colours_used > 0) {
-        if (bits <= 8 && colours_used > (u64{1} << bits))
-            return bad("palette of " + std::to_string(colours_used) + " colours for bit depth " +
-                       std::to_string(bits));
-        const u64 palette_end = headers + 4 * colours_used;
+    if (hd.colours_used > 0) {
+        if (hd.bits <= 8 && hd.colours_used > (u64{1} << hd.bits))
+            return bad("palette of " + std::to_string(hd.colours_used) + " colours for bit depth " +
+                       std::to_string(hd.bits));
+        const u64 palette_end = hd.headers + 4 * hd.colours_used;
         if (palette_end > size)
-            return bad("palette of " + std::to_string(colours_used) +
+            return bad("palette of " + std::to_string(hd.colours_used) +
                        " colours runs past the end of the file");
         if (palette_end > data_start)
-            return bad("palette of " + std::to_string(colours_used) +
+            return bad("palette of " + std::to_string(hd.colours_used) +
                        " colours runs into the pixel data");
     }
+    return "";
+}
 
+std::string check_pixels(std::FILE* f, u64 size, const Header& hd, u64 data_start) {
     u64 colours = 0;
-    if (bits <= 8) {
-        colours = palette_colours(data_start - headers, windows);
-        if (colours == 0) return bad("no palette for bit depth " + std::to_string(bits));
+    if (hd.bits <= 8) {
+        colours = palette_colours(data_start - hd.headers, hd.windows);
+        if (colours == 0) return bad("no palette for bit depth " + std::to_string(hd.bits));
     }
 
-    if (compression == kRle8 || compression == kRle4) {
+    if (hd.compression == kRle8 || hd.compression == kRle4) {
         if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return "unreadable";
-        return check_rle(f, size - data_start, w, h, compression == kRle4, colours);
+        return check_rle(f, size - data_start, hd.w, hd.h, hd.compression == kRle4, colours);
     }
 
-    const u64 row_bytes = (static_cast<u64>(w) * pixel_bits + 31) / 32 * 4;
-    const u64 need = row_bytes * static_cast<u64>(h);
+    const u64 row_bytes = (static_cast<u64>(hd.w) * hd.bits + 31) / 32 * 4;
+    const u64 need = row_bytes * static_cast<u64>(hd.h);
     if (need > size - data_start)
         return bad("pixel data needs " + std::to_string(need) + " bytes past offset " +
                    std::to_string(data_start) + ", file has " + std::to_string(size) + " bytes");
-    if (bits <= 8) {
+    if (hd.bits <= 8) {
         if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return "unreadable";
-        return check_indices(f, w, h, static_cast<unsigned>(bits), row_bytes, colours);
+        return check_indices(f, hd.w, hd.h, static_cast<unsigned>(hd.bits), row_bytes, colours);
     }
     return "";
+}
+
+std::string check_open_file(std::FILE* f, u64 size) {
+    unsigned char hdr[kFileHeader + kInfoHeader + kMaskBytes] = {};
+    const std::size_t got = std::fread(hdr, 1, sizeof hdr, f);
+    Header hd;
+    u64 data_start = 0;
+    std::string problem = read_header(hdr, got, hd);
+    if (problem.empty()) problem = check_size(hd.w, hd.h);
+    if (problem.empty()) problem = check_encoding(hd.bits, hd.compression);
+    if (problem.empty()) problem = find_pixels(hdr, got, size, hd, data_start);
+    if (problem.empty()) problem = check_pixels(f, size, hd, data_start);
+    return problem;
 }
 
 // The library picks its reader by the extension and treats '#' as the start

@@ -6,13 +6,13 @@ Cenario::Cenario() : buffer(nullptr), img(nullptr), x(0), y(0), v(0), RV(0) {}
 
 Cenario::~Cenario() { destroy_bitmap(img); }
 
-void Cenario::setbuffer(BITMAP* novo) { buffer = novo; }
-void Cenario::setimg(BITMAP* novo) { img = novo; }
+void Cenario::setbuffer(BITMAP* value) { buffer = value; }
+void Cenario::setimg(BITMAP* value) { img = value; }
 BITMAP* Cenario::getimg() { return img; }
-void Cenario::setx(short novo) { x = novo; }
-void Cenario::sety(short novo) { y = novo; }
-void Cenario::setv(short novo) { v = novo; }
-void Cenario::setRV(short novo) { RV = novo; }
+void Cenario::setx(short value) { x = value; }
+void Cenario::sety(short value) { y = value; }
+void Cenario::setv(short value) { v = value; }
+void Cenario::setRV(short value) { RV = value; }
 
 void Cenario::Desenha() { draw_sprite(buffer, img, x, y); }
 

@@ -5,6 +5,6 @@
 void Inimigo::Movimento() {}
 
 void Inimigo::Desenha() {
-    int largura = l, altura = h;
-    masked_stretch_blit(img, buffer, sx, sy, largura, altura, x, y, 2 * largura, 2 * altura);
+    int width = l, height = h;
+    masked_stretch_blit(img, buffer, sx, sy, width, height, x, y, 2 * width, 2 * height);
 }

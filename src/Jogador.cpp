@@ -4,7 +4,7 @@
 
 Jogador::Jogador() : num(1) {}
 
-Jogador::Jogador(short numero) : num(numero) {}
+Jogador::Jogador(short number) : num(number) {}
 
 // The sheets stay with the process; the base destructor must not release them.
 Jogador::~Jogador() { img = nullptr; }
@@ -12,40 +12,40 @@ Jogador::~Jogador() { img = nullptr; }
 short Jogador::getnum() { return num; }
 
 void Jogador::Movimento() {
-    int cima, baixo, direita, esquerda;
+    int up, down, right, left;
     if (num == 1) {
-        cima = KEY_UP;
-        baixo = KEY_DOWN;
-        direita = KEY_RIGHT;
-        esquerda = KEY_LEFT;
+        up = KEY_UP;
+        down = KEY_DOWN;
+        right = KEY_RIGHT;
+        left = KEY_LEFT;
     } else if (num == 2) {
-        cima = KEY_W;
-        baixo = KEY_S;
-        direita = KEY_D;
-        esquerda = KEY_A;
+        up = KEY_W;
+        down = KEY_S;
+        right = KEY_D;
+        left = KEY_A;
     } else {
         return;
     }
 
     // A held key whose way is blocked falls through to the next direction.
-    if (key[cima] && !bloqcima) {
-        passo(true, 173, 5);
+    if (key[up] && !bloqcima) {
+        step(true, 173, 5);
         y = static_cast<short>(y - vy);
-    } else if (key[baixo] && !bloqbaixo) {
-        passo(true, 11, 5);
+    } else if (key[down] && !bloqbaixo) {
+        step(true, 11, 5);
         y = static_cast<short>(y + vy);
-    } else if (key[direita] && !bloqdireita) {
-        passo(false, 348, 154);
+    } else if (key[right] && !bloqdireita) {
+        step(false, 348, 154);
         x = static_cast<short>(x + vx);
-    } else if (key[esquerda] && !bloqesquerda) {
-        passo(false, 349, 3);
+    } else if (key[left] && !bloqesquerda) {
+        step(false, 349, 3);
         x = static_cast<short>(x - vx);
     }
 }
 
 // Turns the sprite around its centre across the new direction of travel and
 // selects the frame; the caller then makes the move itself.
-void Jogador::passo(bool vertical, short novo_sx, short novo_sy) {
+void Jogador::step(bool vertical, short frame_sx, short frame_sy) {
     if (vertical) {
         if (orientacao == 2) x = static_cast<short>(x + (l / 2 - h / 2));
         l = 65;
@@ -57,13 +57,13 @@ void Jogador::passo(bool vertical, short novo_sx, short novo_sy) {
         h = 65;
         orientacao = 2;
     }
-    sx = novo_sx;
-    sy = novo_sy;
+    sx = frame_sx;
+    sy = frame_sy;
 }
 
-void Jogador::testecolisao(Jogador* outro, int esquerda, int direita, int topo, int fundo) {
-    const int ox = outro->getx(), oy = outro->gety();
-    const int ol = outro->getl(), oh = outro->geth();
+void Jogador::testecolisao(Jogador* other, int left, int right, int top, int bottom) {
+    const int ox = other->getx(), oy = other->gety();
+    const int ol = other->getl(), oh = other->geth();
     const int px = x, py = y, pl = l, ph = h;
 
     if (px <= ox && ox <= px + pl && oy <= py + ph && py <= oy + oh)
@@ -80,8 +80,8 @@ void Jogador::testecolisao(Jogador* outro, int esquerda, int direita, int topo, 
         bloqcima = bloqbaixo = bloqdireita = bloqesquerda = false;
     }
 
-    if (py < topo) bloqcima = true;
-    if (py + ph > fundo) bloqbaixo = true;
-    if (px + pl > direita) bloqdireita = true;
-    if (px < esquerda) bloqesquerda = true;
+    if (py < top) bloqcima = true;
+    if (py + ph > bottom) bloqbaixo = true;
+    if (px + pl > right) bloqdireita = true;
+    if (px < left) bloqesquerda = true;
 }

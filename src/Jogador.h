@@ -14,10 +14,10 @@ class Jogador : public Personagem {
     void Movimento() override;
     // Sets the blocking flags from contact with the other player and from the
     // screen's bounds (left, right, top, bottom).
-    void testecolisao(Jogador* outro, int esquerda, int direita, int topo, int fundo);
+    void testecolisao(Jogador* other, int left, int right, int top, int bottom);
 
   private:
-    void passo(bool vertical, short novo_sx, short novo_sy);
+    void step(bool vertical, short frame_sx, short frame_sy);
 
     short num;
 

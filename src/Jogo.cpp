@@ -22,11 +22,11 @@ void Jogo::Iniciar() {
     mapa.Entrar();
 }
 
-void Jogo::setjogadores(Jogador* primeiro, Jogador* segundo) {
-    jogador1 = primeiro;
-    jogador2 = segundo;
+void Jogo::setjogadores(Jogador* first, Jogador* second) {
+    jogador1 = first;
+    jogador2 = second;
 }
 
-void Jogo::setmenu(Menu* novo) { menu = novo; }
+void Jogo::setmenu(Menu* value) { menu = value; }
 
 BITMAP* Jogo::getbuffer() { return buffer; }

@@ -1,5 +1,6 @@
 #include "Mapa1.h"
 
+#include "FramePacer.h"
 #include "Jogador.h"
 #include "Menu.h"
 #include "Picture.h"
@@ -10,29 +11,29 @@ Mapa1::Mapa1() {}
 
 Mapa1::~Mapa1() { buffer = nullptr; }
 
-void Mapa1::setbuffer(BITMAP* novo) { buffer = novo; }
+void Mapa1::setbuffer(BITMAP* value) { buffer = value; }
 BITMAP* Mapa1::getbuffer() { return buffer; }
-void Mapa1::setmenu(Menu* novo) { menu = novo; }
+void Mapa1::setmenu(Menu* value) { menu = value; }
 
-void Mapa1::setjogadores(Jogador* primeiro, Jogador* segundo) {
-    jogador1 = primeiro;
-    jogador2 = segundo;
+void Mapa1::setjogadores(Jogador* first, Jogador* second) {
+    jogador1 = first;
+    jogador2 = second;
 }
 
 namespace {
-void preparar(Peixe& peixe, BITMAP* buffer, short x, short y, int LA) {
-    peixe.setbuffer(buffer);
-    peixe.setimg(load_picture("Arquivos//Imagens//Aquatico1.bmp", 96, 30));
-    peixe.seth(30);
-    peixe.setl(30);
-    peixe.setx(x);
-    peixe.sety(y);
-    peixe.setvx(0);
-    peixe.setvy(0);
-    peixe.setsx(3);
-    peixe.setsy(0);
-    peixe.setA(0);
-    peixe.setLA(LA);
+void place_fish(Peixe& fish, BITMAP* buffer, short x, short y, int LA) {
+    fish.setbuffer(buffer);
+    fish.setimg(load_picture("Arquivos//Imagens//Aquatico1.bmp", 96, 30));
+    fish.seth(30);
+    fish.setl(30);
+    fish.setx(x);
+    fish.sety(y);
+    fish.setvx(0);
+    fish.setvy(0);
+    fish.setsx(3);
+    fish.setsy(0);
+    fish.setA(0);
+    fish.setLA(LA);
 }
 } // namespace
 
@@ -64,33 +65,34 @@ void Mapa1::Inicializar() {
     tanque.setsx(0);
     tanque.setsy(0);
 
-    preparar(peixe1, buffer, 50, 50, 50);
-    preparar(peixe2, buffer, 210, 110, 100);
-    preparar(peixe3, buffer, 355, 178, 250);
+    place_fish(peixe1, buffer, 50, 50, 50);
+    place_fish(peixe2, buffer, 210, 110, 100);
+    place_fish(peixe3, buffer, 355, 178, 250);
 }
 
 void Mapa1::Entrar() { Tela1(); }
 
 // One overlay is alive at a time: each entry loads its own and releases the old.
-void Mapa1::TrocarFundo(const char* caminho) {
-    BITMAP* novo = load_picture(caminho, 0, 0);
+void Mapa1::replace_overlay(const char* path) {
+    BITMAP* picture = load_picture(path, 0, 0);
     destroy_bitmap(fundo.getimg());
-    fundo.setimg(novo);
+    fundo.setimg(picture);
 }
 
-void Mapa1::Apresentar() {
+void Mapa1::present() {
     blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+    pace_frame();
     clear(buffer);
 }
 
 namespace {
 // Brings a player arriving from screen 2 inside screen 1's rows 96 .. 505 - h.
-void trazer_para_dentro(Jogador* jogador) {
-    int y = jogador->gety(), h = jogador->geth();
+void bring_inside(Jogador* player) {
+    int y = player->gety(), h = player->geth();
     if (y >= 506 - h)
-        jogador->sety(static_cast<short>(505 - h));
+        player->sety(static_cast<short>(505 - h));
     else if (y <= 95)
-        jogador->sety(96);
+        player->sety(96);
 }
 } // namespace
 
@@ -98,10 +100,10 @@ void Mapa1::Tela1() {
     if (!inicio) {
         jogador1->setx(750);
         jogador2->setx(750);
-        trazer_para_dentro(jogador1);
-        trazer_para_dentro(jogador2);
+        bring_inside(jogador1);
+        bring_inside(jogador2);
     }
-    TrocarFundo("Arquivos//Imagens//Barreira1.bmp");
+    replace_overlay("Arquivos//Imagens//Barreira1.bmp");
     inicio = false;
     for (;;) {
         mar.Desenha();
@@ -120,15 +122,19 @@ void Mapa1::Tela1() {
             jogador1->setx(0);
             jogador2->setx(0);
             Tela2();
+            // Screen 1 returns without the 100 ms pause that screens 2 and 3
+            // take after their loops: unwinding costs 100 ms per screen 2 or 3
+            // on the chain and nothing for screen 1, as
+            // Level.BothPlayersThroughEveryPassage pins. Keep them uneven.
             return;
         }
         if (key[KEY_ESC] && Sair()) return;
-        Apresentar();
+        present();
     }
 }
 
 void Mapa1::Tela2() {
-    TrocarFundo("Arquivos//Imagens//Praia1.bmp");
+    replace_overlay("Arquivos//Imagens//Praia1.bmp");
     for (;;) {
         mar.Desenha();
         fundo.Desenha();
@@ -156,13 +162,13 @@ void Mapa1::Tela2() {
             break;
         }
         if (key[KEY_ESC] && Sair()) break;
-        Apresentar();
+        present();
     }
     rest(100);
 }
 
 void Mapa1::Tela3() {
-    TrocarFundo("Arquivos//Imagens//Praia1.bmp");
+    replace_overlay("Arquivos//Imagens//Praia1.bmp");
     for (;;) {
         mar.Desenha();
         fundo.Desenha();
@@ -189,30 +195,30 @@ void Mapa1::Tela3() {
             break;
         }
         if (key[KEY_ESC] && Sair()) break;
-        Apresentar();
+        present();
     }
     rest(100);
 }
 
 namespace {
-void recomecar(Jogador* jogador, short x) {
-    jogador->seth(177);
-    jogador->setl(65);
-    jogador->setx(x);
-    jogador->sety(250);
-    jogador->setvx(1);
-    jogador->setvy(1);
-    jogador->setsx(11);
-    jogador->setsy(5);
-    jogador->setorientacao(1);
+void reset_player(Jogador* player, short x) {
+    player->seth(177);
+    player->setl(65);
+    player->setx(x);
+    player->sety(250);
+    player->setvx(1);
+    player->setvy(1);
+    player->setsx(11);
+    player->setsy(5);
+    player->setorientacao(1);
 }
 } // namespace
 
 bool Mapa1::Sair() {
     if (!menu->Sair()) return false;
     inicio = true;
-    recomecar(jogador1, 250);
-    recomecar(jogador2, 450);
+    reset_player(jogador1, 250);
+    reset_player(jogador2, 450);
     menu->Raiz();
     return true;
 }

@@ -28,8 +28,8 @@ class Mapa1 {
     bool Sair();
 
   private:
-    void TrocarFundo(const char* caminho);
-    void Apresentar();
+    void replace_overlay(const char* path);
+    void present();
 
     BITMAP* buffer = nullptr;
     Menu* menu = nullptr;

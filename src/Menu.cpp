@@ -1,15 +1,16 @@
 #include "Menu.h"
 
+#include "FramePacer.h"
 #include "Jogo.h"
 
 #include <allegro.h>
 
 namespace {
 // Zones exclude their lower edges and include their upper ones.
-bool dentro(int x0, int x1, int y0, int y1) {
+bool pointer_in(int x0, int x1, int y0, int y1) {
     return x0 < mouse_x && mouse_x <= x1 && y0 < mouse_y && mouse_y <= y1;
 }
-bool botao() { return (mouse_b & 1) != 0; }
+bool left_button() { return (mouse_b & 1) != 0; }
 } // namespace
 
 Menu::Menu() { Inicializar(); }
@@ -18,15 +19,16 @@ Menu::~Menu() { buffer = nullptr; }
 
 void Menu::Inicializar() { fim = false; }
 
-void Menu::setbuffer(BITMAP* novo) { buffer = novo; }
-void Menu::setfundoraiz(BITMAP* novo) { fundoraiz = novo; }
-void Menu::setfundocreditos(BITMAP* novo) { fundocreditos = novo; }
-void Menu::setfundosair(BITMAP* novo) { fundosair = novo; }
-void Menu::setcursor(BITMAP* novo) { cursor = novo; }
-void Menu::setjogo(Jogo* novo) { jogo = novo; }
+void Menu::setbuffer(BITMAP* value) { buffer = value; }
+void Menu::setfundoraiz(BITMAP* value) { fundoraiz = value; }
+void Menu::setfundocreditos(BITMAP* value) { fundocreditos = value; }
+void Menu::setfundosair(BITMAP* value) { fundosair = value; }
+void Menu::setcursor(BITMAP* value) { cursor = value; }
+void Menu::setjogo(Jogo* value) { jogo = value; }
 
-void Menu::Apresentar() {
+void Menu::present() {
     blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+    pace_frame();
     clear_bitmap(buffer);
 }
 
@@ -41,23 +43,27 @@ void Menu::Iniciar() {
 
 void Menu::Raiz() {
     rest(200);
-    int opcao = 1;
+    int option = 1;
     while (!fim) {
         draw_sprite(buffer, fundoraiz, 0, 0);
         // The cursor and Enter follow the option as it stood when the pass began.
-        if (opcao == 1) {
+        if (option == 1) {
             Cursor(153, 275);
             if (key[KEY_ENTER]) {
+                // Only a game started with Enter pauses before this menu returns;
+                // one started with the button (below) finishes the pass instead.
+                // The unevenness is the game's own timing, pinned by
+                // MenuRoot.ReturnsAfterAGameAccordingToHowItStarted: keep it.
                 jogo->Iniciar();
                 rest(10);
                 return;
             }
         }
-        if (opcao == 2) {
+        if (option == 2) {
             Cursor(90, 340);
             if (key[KEY_ENTER]) Creditos();
         }
-        if (opcao == 3) {
+        if (option == 3) {
             Cursor(176, 403);
             if (key[KEY_ENTER]) {
                 fim = true;
@@ -70,63 +76,63 @@ void Menu::Raiz() {
         }
         if (key[KEY_UP]) {
             rest(200);
-            opcao = opcao == 1 ? 3 : opcao - 1;
+            option = option == 1 ? 3 : option - 1;
         } else if (key[KEY_DOWN]) {
             rest(200);
-            opcao = opcao == 3 ? 1 : opcao + 1;
+            option = option == 3 ? 1 : option + 1;
         }
-        if (dentro(259, 534, 265, 320)) {
-            opcao = 1;
-            if (botao()) jogo->Iniciar();
+        if (pointer_in(259, 534, 265, 320)) {
+            option = 1;
+            if (left_button()) jogo->Iniciar();
         }
-        if (dentro(199, 603, 334, 384)) {
-            opcao = 2;
-            if (botao()) Creditos();
+        if (pointer_in(199, 603, 334, 384)) {
+            option = 2;
+            if (left_button()) Creditos();
         }
-        if (dentro(289, 481, 401, 448)) {
-            opcao = 3;
-            if (botao()) {
+        if (pointer_in(289, 481, 401, 448)) {
+            option = 3;
+            if (left_button()) {
                 fim = true;
                 return;
             }
         }
-        Apresentar();
+        present();
     }
 }
 
 void Menu::Creditos() {
     while (!key[KEY_ESC]) {
         draw_sprite(buffer, fundocreditos, 0, 0);
-        if (dentro(259, 524, 532, 575) && botao()) break;
+        if (pointer_in(259, 524, 532, 575) && left_button()) break;
         if (key[KEY_ENTER]) break;
-        Apresentar();
+        present();
     }
     rest(100);
 }
 
 bool Menu::Sair() {
-    int opcao = 2;
+    int option = 2;
     for (;;) {
         draw_sprite(buffer, fundosair, 0, 0);
-        if (opcao == 1) {
+        if (option == 1) {
             Cursor(114, 509);
             if (key[KEY_ENTER]) return true;
-        } else if (opcao == 2) {
+        } else if (option == 2) {
             Cursor(550, 509);
             if (key[KEY_ENTER]) return false;
         }
         if (key[KEY_LEFT] || key[KEY_RIGHT]) {
             rest(200);
-            opcao = opcao == 1 ? 2 : 1;
+            option = option == 1 ? 2 : 1;
         }
-        if (dentro(90, 249, 453, 509)) {
-            opcao = 1;
-            if (botao()) return true;
+        if (pointer_in(90, 249, 453, 509)) {
+            option = 1;
+            if (left_button()) return true;
         }
-        if (dentro(509, 688, 441, 514)) {
-            opcao = 2;
-            if (botao()) return false;
+        if (pointer_in(509, 688, 441, 514)) {
+            option = 2;
+            if (left_button()) return false;
         }
-        Apresentar();
+        present();
     }
 }

@@ -24,7 +24,7 @@ class Menu {
     bool Sair();
 
   private:
-    void Apresentar();
+    void present();
     void Cursor(int dx, int dy);
 
     BITMAP* buffer = nullptr;

@@ -13,13 +13,13 @@ Personagem::~Personagem() {
 
 void Personagem::Desenha() {
     // Sheets hold every frame at twice its size on screen.
-    int largura = l, altura = h;
-    masked_stretch_blit(img, buffer, sx, sy, 2 * largura, 2 * altura, x, y, largura, altura);
+    int width = l, height = h;
+    masked_stretch_blit(img, buffer, sx, sy, 2 * width, 2 * height, x, y, width, height);
 }
 
-void Personagem::setimg(BITMAP* novo) { img = novo; }
+void Personagem::setimg(BITMAP* value) { img = value; }
 BITMAP* Personagem::getimg() { return img; }
-void Personagem::setbuffer(BITMAP* novo) { buffer = novo; }
+void Personagem::setbuffer(BITMAP* value) { buffer = value; }
 void Personagem::setx(short v) { x = v; }
 short Personagem::getx() { return x; }
 void Personagem::sety(short v) { y = v; }

@@ -4,15 +4,49 @@
 #include "GerenciadorGrafico.h"
 
 #include <allegro.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
+bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string where_looked(const char* path) {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) return path;
+    return (here / path).lexically_normal().string();
+}
+
+// What a user can do about each kind of refusal.
+std::string hint(const char* path, const std::string& why) {
+    if (why == "missing")
+        return "The game looked for " + where_looked(path) +
+               ". Start it from the folder that holds Arquivos (the installed rumo-a-praia "
+               "command does that), or reinstall the game.";
+    if (why == "unreadable")
+        return "The file " + where_looked(path) +
+               " is there but cannot be read: check its permissions, or reinstall the game.";
+    if (why == "not a file")
+        return where_looked(path) + " is a folder or a special file; put the picture back "
+                                    "there, or reinstall the game.";
+    if (why == "empty file") return "The file is empty; reinstall the game.";
+    if (starts_with(why, "too small"))
+        return "Draw the picture at least that large, or reinstall the game.";
+    return "The game reads BMP files stored bottom-up with a 40-byte (Windows) or 12-byte "
+           "(OS/2) header: 1, 4 or 8 bits with a palette, uncompressed or RLE (4 and 8 bits), "
+           "16 bits (5-5-5 or 5-6-5), 24 bits, or 32 bits (8-8-8). Save it again as such a "
+           "BMP; in GIMP, export as .bmp with \"Do not write color space information\" ticked "
+           "and 24 bits (R8 G8 B8). Or reinstall the game.";
+}
+
 [[noreturn]] void refuse(const char* path, const std::string& why) {
     std::string text = "cannot use picture \"";
     text += path;
     text += "\": ";
     text += why;
-    text += ". Start the game from the folder that holds Arquivos.";
+    text += ". ";
+    text += hint(path, why);
     GerenciadorGrafico::fail(text.c_str());
 }
 } // namespace

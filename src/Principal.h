@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "GerenciadorGrafico.h"
 #include "Jogador.h"
 #include "Jogo.h"
@@ -18,12 +16,6 @@ class Principal {
 
     void Executar();
     void Inicializar();
-
-    // Runs corpo(arg) on a thread with a stack of pilha bytes and waits for
-    // it. Every screen passage nests one more call that only unwinds when the
-    // run ends, so a long session needs far more than the usual 8 MiB.
-    static void NaPilhaGrande(void (*corpo)(void*), void* arg, std::size_t pilha);
-    static constexpr std::size_t PILHA = std::size_t{1} << 30;
 
   private:
     GerenciadorGrafico grafico;

@@ -1,13 +1,17 @@
+#include "BigStack.h"
+#include "Options.h"
 #include "Principal.h"
 
 #include <allegro.h>
 
 namespace {
-void jogar(void*) { Principal principal; }
+void play(void*) { Principal principal; }
 } // namespace
 
-int main() {
-    Principal::NaPilhaGrande(jogar, nullptr, Principal::PILHA);
+int main(int argc, char** argv) {
+    const int status = read_options(argc, argv);
+    if (status >= 0) return status;
+    run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }
 END_OF_MAIN()

@@ -16,7 +16,7 @@ for display in "" ":59.9"; do
         exit 1
     fi
     case "$err" in
-    "jogo: cannot start the Allegro library"*) ;;
+    "rumo-a-praia: cannot start the Allegro library"*) ;;
     *)
         echo "DISPLAY='$display': unexpected stderr: $err" >&2
         exit 1

@@ -157,7 +157,7 @@ const std::vector<Damage>& damages() {
 }
 
 std::string message_for(const std::string& file, const std::string& reason) {
-    return "jogo: cannot use picture \"Arquivos//Imagens//" + file + "\": " + reason;
+    return "rumo-a-praia: cannot use picture \"Arquivos//Imagens//" + file + "\": " + reason;
 }
 
 // A bad picture must end the run before anything is drawn.
@@ -219,7 +219,7 @@ TEST_F(BadPicture, TooSmallForItsLayout) {
         o.echo = true;
         EXPECT_EXIT(play_and_exit(o, no_frame), ::testing::ExitedWithCode(1),
                     message_for(c.file, std::string("too small: needs ") + c.needs) +
-                        ".*Start the game from the folder that holds Arquivos")
+                        ".*Draw the picture at least that large")
             << c.file;
     }
 }

@@ -204,9 +204,9 @@ TEST_F(Fatal, EndsWithAMessageAndNoPictureOpened) {
          "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 "},
         {"the library cannot start: a reason on stderr, no message box",
          [](Options& o) { o.fail_init = true; }, 1,
-         "^jogo: cannot start the Allegro library.*\nharness: loads=0 "},
+         "^rumo-a-praia: cannot start the Allegro library.*\nharness: loads=0 "},
         {"no memory for the back buffer", [](Options& o) { o.fail_buffer = true; }, 1,
-         "^jogo: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not enough "
+         "^rumo-a-praia: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not enough "
          "memory for the 800 x 600 back buffer\n\\]\nharness: loads=0 "},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "BigStack.h"
 #include "Principal.h"
 #include "Probe.h"
 
@@ -332,7 +333,7 @@ bool Game::play() {
             body(arg);
         }
     };
-    Principal::NaPilhaGrande(Top::run, this, Principal::PILHA);
+    run_on_big_stack(Top::run, this, kBigStackBytes);
 
     if (!saved_cwd_.empty() && chdir(saved_cwd_.c_str()) != 0) std::perror("chdir");
     if (screen) {

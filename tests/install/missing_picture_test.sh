@@ -46,7 +46,7 @@ for way in "game in an empty folder" "launcher, one picture gone"; do
     [ "$pointer" = "$target" ] || { game_output; fail "$way: the pointer is at $pointer, not over the box at $target"; }
     press_until_exit Return 30 || { game_output; fail "$way: still running 30 s into Return on the box"; }
     [ "$status" -ne 0 ] || { game_output; fail "$way: exit status 0"; }
-    grep -q "^jogo: cannot use picture \"Arquivos//Imagens//$picture\": missing\. Start the game from the folder that holds Arquivos\.\$" \
+    grep -q "^rumo-a-praia: cannot use picture \"Arquivos//Imagens//$picture\": missing\. The game looked for /.*/Arquivos/Imagens/$picture\. Start it from the folder that holds Arquivos (the installed rumo-a-praia command does that), or reinstall the game\.\$" \
         "$work/game.err" || { game_output; fail "$way: stderr does not name the missing picture"; }
     echo "$way: $(cat "$work/game.err") (status $status)"
 done

@@ -1,0 +1,81 @@
+#include "Options.h"
+
+#include "FramePacer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifndef RUMO_VERSION
+#define RUMO_VERSION "unknown"
+#endif
+
+namespace {
+const char* const kUsage = "usage: rumo-a-praia [--fps N] [--help] [--version]";
+
+const char* const kHelp =
+    "usage: rumo-a-praia [--fps N] [--help] [--version]\n"
+    "Rumo à Praia: a two-player game for one keyboard, in an 800 x 600 window.\n"
+    "Player 1 steers with the arrow keys, player 2 with W, A, S and D.\n"
+    "\n"
+    "  --fps N     show at most N frames a second (1 to 1000). Without it the\n"
+    "              game runs as fast as the machine draws. A boat moves one\n"
+    "              pixel a frame: --fps 200 crosses the 800-pixel screen in\n"
+    "              about 4 seconds.\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "The game reads its pictures from Arquivos/Imagens below the folder it is\n"
+    "started from; the installed command starts it from the right folder.\n";
+
+int usage_error(const std::string& problem) {
+    std::fprintf(stderr, "rumo-a-praia: %s; %s\n", problem.c_str(), kUsage);
+    return 2;
+}
+
+// A whole number from 1 to 1000, digits only.
+bool parse_rate(const char* text, int& rate) {
+    std::size_t n = std::strlen(text);
+    if (n == 0 || n > 4) return false;
+    int value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (value < 1 || value > 1000) return false;
+    rate = value;
+    return true;
+}
+} // namespace
+
+int read_options(int argc, char** argv) {
+    int rate = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::puts("rumo-a-praia " RUMO_VERSION);
+            return 0;
+        }
+        if (arg == "--fps" || arg.rfind("--fps=", 0) == 0) {
+            const char* value = nullptr;
+            if (arg == "--fps") {
+                if (i + 1 >= argc) return usage_error("--fps needs a number of frames a second");
+                value = argv[++i];
+            } else {
+                value = argv[i] + 6;
+            }
+            if (!parse_rate(value, rate))
+                return usage_error(
+                    std::string("--fps takes a whole number from 1 to 1000, not \"") + value +
+                    "\"");
+            continue;
+        }
+        return usage_error("unknown option \"" + arg + "\"");
+    }
+    if (rate > 0) set_frame_rate(rate);
+    return -1;
+}

@@ -1,0 +1,60 @@
+#!/bin/sh
+# The command line is answered before the library starts: no display is
+# needed, and no window opens (DISPLAY is unset, so one could not).
+# Usage: options_test.sh GAME VERSION
+set -u
+game=$1
+version=$2
+out=$(mktemp "${TMPDIR:-/tmp}/cli-options.XXXXXX")
+err=$(mktemp "${TMPDIR:-/tmp}/cli-options.XXXXXX")
+trap 'rm -f "$out" "$err"' EXIT
+failures=0
+
+fail() {
+    echo "rumo-a-praia $args: $1" >&2
+    failures=$((failures + 1))
+}
+
+# args | status | stdout (grep -E) | stderr (grep -E, whole text)
+while IFS='|' read -r args status stdout stderr; do
+    # shellcheck disable=SC2086 # the table's words are separate arguments
+    env -u DISPLAY "$game" $args >"$out" 2>"$err"
+    got=$?
+    [ "$got" -eq "$status" ] || fail "status $got, expected $status"
+    if [ -n "$stdout" ]; then
+        grep -Eq "$stdout" "$out" || fail "stdout lacks /$stdout/: $(cat "$out")"
+    else
+        [ -s "$out" ] && fail "unexpected stdout: $(cat "$out")"
+    fi
+    if [ -n "$stderr" ]; then
+        [ "$(wc -l <"$err")" -eq 1 ] || fail "stderr is not one line: $(cat "$err")"
+        grep -Eq "^rumo-a-praia: $stderr; usage: rumo-a-praia \[--fps N\]" "$err" ||
+            fail "stderr lacks /$stderr/: $(cat "$err")"
+    else
+        [ -s "$err" ] && fail "unexpected stderr: $(cat "$err")"
+    fi
+done <<EOF_CASES
+--help|0|^  --fps N .*1 to 1000|
+--version|0|^rumo-a-praia $version\$|
+--fps 60 --help|0|^usage: rumo-a-praia|
+--fps 0|2||--fps takes a whole number from 1 to 1000, not "0"
+--fps 1001|2||--fps takes a whole number from 1 to 1000, not "1001"
+--fps abc|2||--fps takes a whole number from 1 to 1000, not "abc"
+--fps 5x|2||--fps takes a whole number from 1 to 1000, not "5x"
+--fps -5|2||--fps takes a whole number from 1 to 1000, not "-5"
+--fps|2||--fps needs a number of frames a second
+--fps=|2||--fps takes a whole number from 1 to 1000, not ""
+--frobnicate|2||unknown option "--frobnicate"
+extra|2||unknown option "extra"
+EOF_CASES
+
+# A valid rate starts the game as usual: here it fails for want of a display.
+env -u DISPLAY "$game" --fps 1000 >/dev/null 2>"$err"
+got=$?
+args="--fps 1000"
+if [ "$got" -ne 1 ] || ! grep -q "cannot start the Allegro library" "$err"; then
+    fail "status $got without a display: $(cat "$err")"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "options: every case answered with no display"

@@ -1,0 +1,110 @@
+// Each kind of refused picture ends the run with a hint that fits its cause.
+#include "BmpFiles.h"
+#include "Picture.h"
+
+#include <allegro.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using bmpfiles::Bytes;
+
+namespace {
+
+const char* const kPath = "Arquivos//Imagens//Tanque1.bmp";
+
+void write(const fs::path& p, const Bytes& b) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Bytes picture(int w, int h) { return bmpfiles::uncompressed(bmpfiles::stripes(w, h, 3), 24); }
+
+// The regex for a whole message: the fixed prefix, the cause, its hint.
+std::string message(const std::string& cause, const std::string& hint) {
+    return "^rumo-a-praia: cannot use picture \"Arquivos//Imagens//Tanque1\\.bmp\": " + cause +
+           "\\. " + hint;
+}
+
+struct PictureMessage : ::testing::Test {
+    static void SetUpTestSuite() {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        set_color_depth(32);
+    }
+    void SetUp() override {
+        std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+        std::string pattern = base + "/cli-picture.XXXXXX";
+        dir = mkdtemp(pattern.data());
+        ASSERT_FALSE(dir.empty());
+        fs::create_directories(dir / "Arquivos" / "Imagens");
+        old = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    fs::path dir, old;
+    fs::path file() const { return dir / "Arquivos" / "Imagens" / "Tanque1.bmp"; }
+};
+
+TEST_F(PictureMessage, HintFollowsTheCause) {
+    const std::string format =
+        "The game reads BMP files stored bottom-up with a 40-byte \\(Windows\\) or 12-byte "
+        "\\(OS/2\\) header: 1, 4 or 8 bits.*\"Do not write color space information\"";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string expected;
+    };
+    const std::string where = (dir / "Arquivos" / "Imagens" / "Tanque1.bmp").string();
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {},
+         message("missing", "The game looked for " + where +
+                                "\\. Start it from the folder that holds Arquivos.*reinstall")},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         message("not a file", where + " is a folder or a special file")},
+        {"empty", [](const fs::path& p) { write(p, {}); },
+         message("empty file", "The file is empty; reinstall the game\\.")},
+        {"top-down",
+         [](const fs::path& p) {
+             Bytes b = picture(62, 31);
+             bmpfiles::put32(b, 22, static_cast<std::uint32_t>(-31));
+             write(p, b);
+         },
+         message("not a readable BMP: height -31 \\(top-down pictures are not supported\\)",
+                 format)},
+        {"colour space header",
+         [](const fs::path& p) {
+             Bytes b = picture(62, 31);
+             bmpfiles::put32(b, 14, 124);
+             write(p, b);
+         },
+         message("not a readable BMP: unsupported header size 124", format)},
+        {"too small", [](const fs::path& p) { write(p, picture(61, 31)); },
+         message("too small: needs 62 x 31, has 61 x 31",
+                 "Draw the picture at least that large, or reinstall the game\\.")},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file());
+        c.make(file());
+        EXPECT_EXIT(load_picture(kPath, 62, 31), ::testing::ExitedWithCode(1), c.expected)
+            << c.what;
+    }
+}
+
+TEST_F(PictureMessage, UnreadableFileSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    write(file(), picture(62, 31));
+    fs::permissions(file(), fs::perms::none);
+    EXPECT_EXIT(load_picture(kPath, 62, 31), ::testing::ExitedWithCode(1),
+                message("unreadable", ".* is there but cannot be read: check its permissions"));
+}
+
+} // namespace
