@@ -1,32 +1,16 @@
 # shellcheck shell=sh
-# Shared by the end-to-end scripts of this folder: one private X server per
-# run, and a wait for the game's window. Sourced; sets $xvfb_pid and $DISPLAY.
-# (A shared Xvfb starter for the whole tree can replace start_x.)
+# Shared by the scripts of this folder, which run under a private X server
+# of tests/tools/with-xvfb. Sourced; DISPLAY and WITH_XVFB_PID must be set.
+: "${WITH_XVFB_PID:?run under tests/tools/with-xvfb}"
 
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/cli.XXXXXX")
 game_pid=""
-xvfb_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -9 "$xvfb_pid" 2>/dev/null
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-
-# Starts Xvfb on a free display number.
-start_x() {
-    rm -f "$workdir/displayfd"
-    mkfifo "$workdir/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/displayfd" \
-        2>"$workdir/xvfb.log" &
-    xvfb_pid=$!
-    read -r number <"$workdir/displayfd" || {
-        echo "Xvfb never reported its display" >&2
-        exit 1
-    }
-    export DISPLAY=":$number"
-}
 
 # Waits (at most 10 s) until the game has mapped its 800 x 600 window.
 wait_for_window() {

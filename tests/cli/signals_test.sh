@@ -3,11 +3,11 @@
 # status, never an abort, at start-up as well as in the root menu.
 # Usage: signals_test.sh GAME DATA_DIR
 set -u
+[ -n "${WITH_XVFB_PID:-}" ] || exec "$(dirname "$0")/../tools/with-xvfb" sh "$0" "$@"
 game=$1
 data=$2
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
-start_x
 failures=0
 
 # signal | expected status
