@@ -120,7 +120,7 @@ game_run() {
     : >"$log"
     xdotool mouseup 1 || true
     BENCH_T0=$(now) BENCH_LOG="$log" LD_PRELOAD="$build/bench/libbench_present_counter.so" \
-        "$build/jogo" 2>>"$tmp/game.err" &
+        "$build/rumo-a-praia" 2>>"$tmp/game.err" &
     local pid=$!
     child=$pid
     wait_first "$log" "$pid" || { echo "the game did not present a frame" >&2; cat "$tmp/game.err" >&2; exit 1; }

@@ -373,7 +373,7 @@ class Session:
             if old.endswith(".png"):
                 os.unlink(os.path.join(shots, old))
         self.xvfb = self.game = None
-        self.home = tempfile.mkdtemp(prefix="jogo-e2e-")
+        self.home = tempfile.mkdtemp(prefix="rumo-a-praia-e2e-")
         self.output = open(os.path.join(self.home, "output"), "w+b")
         self.count = 0
 
@@ -548,7 +548,7 @@ class Session:
 
 def argument_parser(description):
     ap = argparse.ArgumentParser(description=description)
-    ap.add_argument("--game", required=True, help="the jogo executable")
+    ap.add_argument("--game", required=True, help="the game's executable")
     ap.add_argument("--pictures", required=True, help="the folder that holds Arquivos/Imagens")
     ap.add_argument("--shots", required=True, help="where to keep the screenshots")
     return ap
