@@ -45,8 +45,7 @@ else
 fi
 cmake --build "$build" -j2 --target benchmarks >/dev/null
 cd "$root" # the game finds Arquivos in its working directory
-game=${BENCH_GAME:-$build/jogo}
-[ -z "${BENCH_GAME:-}" ] && [ -x "$build/rumo-a-praia" ] && game=$build/rumo-a-praia
+game=${BENCH_GAME:-$build/rumo-a-praia}
 counter=$build/bench/libbench_present_counter.so
 
 if [ "$mode" = all ]; then

@@ -1,11 +1,13 @@
 # Installation in Debian's games layout, and a .deb through CPack.
 #
-#   <prefix>/games/jogo                          launcher, the only thing on PATH
-#   <prefix>/lib/games/jogo/jogo                 the game itself
-#   <prefix>/share/games/jogo/Arquivos/Imagens/  the ten pictures
-#   <prefix>/share/applications/jogo.desktop
-#   <prefix>/share/icons/hicolor/<N>x<N>/apps/jogo.png
-#   <prefix>/share/man/man6/jogo.6
+#   <prefix>/games/rumo-a-praia                  launcher, the only thing on PATH
+#   <prefix>/lib/games/rumo-a-praia/rumo-a-praia the game itself
+#   <prefix>/share/games/rumo-a-praia/Arquivos/Imagens/  the ten pictures
+#   <prefix>/share/applications/rumo-a-praia.desktop
+#   <prefix>/share/metainfo/org.example.rumo_a_praia.metainfo.xml
+#   <prefix>/share/icons/hicolor/<N>x<N>/apps/rumo-a-praia.png
+#   <prefix>/share/man/man6/rumo-a-praia.6
+#   <prefix>/share/doc/rumo-a-praia/copyright, changelog
 #
 # The game reads its pictures relative to the working directory, so it is
 # never run straight from PATH: the launcher changes into the data folder
@@ -16,10 +18,18 @@ include(GNUInstallDirs)
 
 set(JOGO_INSTALL_GAMESDIR "games" CACHE STRING
     "Launcher folder, relative to the prefix")
-set(JOGO_INSTALL_GAMELIBDIR "lib/games/jogo" CACHE STRING
+set(JOGO_INSTALL_GAMELIBDIR "lib/games/rumo-a-praia" CACHE STRING
     "Folder of the game's executable, relative to the prefix")
-set(JOGO_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/jogo" CACHE STRING
+set(JOGO_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/rumo-a-praia" CACHE STRING
     "Folder that holds Arquivos, relative to the prefix")
+# Build trees from before the game had its name cache the old folders.
+foreach(dir JOGO_INSTALL_GAMELIBDIR JOGO_INSTALL_GAMEDATADIR)
+    if("${${dir}}" MATCHES "^(lib|${CMAKE_INSTALL_DATAROOTDIR})/games/jogo$")
+        string(REGEX REPLACE "jogo$" "rumo-a-praia" renamed "${${dir}}")
+        set_property(CACHE ${dir} PROPERTY VALUE "${renamed}")
+        set(${dir} "${renamed}")
+    endif()
+endforeach()
 foreach(dir JOGO_INSTALL_GAMESDIR JOGO_INSTALL_GAMELIBDIR JOGO_INSTALL_GAMEDATADIR)
     if(IS_ABSOLUTE "${${dir}}")
         message(FATAL_ERROR "${dir} must be relative to the prefix, or a moved prefix breaks")
@@ -30,12 +40,12 @@ endforeach()
 file(RELATIVE_PATH JOGO_LAUNCHER_TO_DATA
      "/prefix/${JOGO_INSTALL_GAMESDIR}" "/prefix/${JOGO_INSTALL_GAMEDATADIR}")
 file(RELATIVE_PATH JOGO_LAUNCHER_TO_GAME
-     "/prefix/${JOGO_INSTALL_GAMESDIR}" "/prefix/${JOGO_INSTALL_GAMELIBDIR}/jogo")
-configure_file(${PROJECT_SOURCE_DIR}/data/jogo-launcher.in
-               ${PROJECT_BINARY_DIR}/install/jogo @ONLY)
+     "/prefix/${JOGO_INSTALL_GAMESDIR}" "/prefix/${JOGO_INSTALL_GAMELIBDIR}/rumo-a-praia")
+configure_file(${PROJECT_SOURCE_DIR}/data/rumo-a-praia-launcher.in
+               ${PROJECT_BINARY_DIR}/install/rumo-a-praia @ONLY)
 
-install(TARGETS jogo RUNTIME DESTINATION ${JOGO_INSTALL_GAMELIBDIR})
-install(PROGRAMS ${PROJECT_BINARY_DIR}/install/jogo DESTINATION ${JOGO_INSTALL_GAMESDIR})
+install(TARGETS rumo-a-praia RUNTIME DESTINATION ${JOGO_INSTALL_GAMELIBDIR})
+install(PROGRAMS ${PROJECT_BINARY_DIR}/install/rumo-a-praia DESTINATION ${JOGO_INSTALL_GAMESDIR})
 
 set(JOGO_PICTURES mar Barreira1 Praia1 Tanque1 Aquatico1 Objeto1b Objeto2b
     Menuraiz Menucreditos Menusair)
@@ -45,20 +55,20 @@ install(FILES ${JOGO_PICTURES} DESTINATION ${JOGO_INSTALL_GAMEDATADIR}/Arquivos/
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor
-        FILES_MATCHING PATTERN "jogo.png")
-install(FILES ${PROJECT_SOURCE_DIR}/data/jogo.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+        FILES_MATCHING PATTERN "rumo-a-praia.png")
+install(FILES ${PROJECT_SOURCE_DIR}/data/rumo-a-praia.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The desktop entry needs the launcher's absolute path, known only once the
 # install prefix is (cmake --install --prefix may change it), so it is
 # written at install time. Moving a prefix later breaks only this entry.
 # The staging copy is keyed by destination so that parallel installs of one
 # build tree do not overwrite each other's.
-install(CODE "set(jogo_desktop_in \"${PROJECT_SOURCE_DIR}/data/jogo.desktop.in\")
+install(CODE "set(jogo_desktop_in \"${PROJECT_SOURCE_DIR}/data/rumo-a-praia.desktop.in\")
     set(jogo_stage_root \"${PROJECT_BINARY_DIR}/install\")
     set(jogo_gamesdir \"${JOGO_INSTALL_GAMESDIR}\")
     set(jogo_applicationsdir \"${CMAKE_INSTALL_DATAROOTDIR}/applications\")")
 install(CODE [[
-    get_filename_component(jogo_launcher "${CMAKE_INSTALL_PREFIX}/${jogo_gamesdir}/jogo" ABSOLUTE)
+    get_filename_component(jogo_launcher "${CMAKE_INSTALL_PREFIX}/${jogo_gamesdir}/rumo-a-praia" ABSOLUTE)
     # Quoting of the Exec key of freedesktop.org desktop entries, then the
     # escapes of its string values.
     set(JOGO_DESKTOP_EXEC "${jogo_launcher}")
@@ -68,15 +78,77 @@ install(CODE [[
         string(REPLACE "\\" "\\\\" JOGO_DESKTOP_EXEC "${JOGO_DESKTOP_EXEC}")
     endif()
     string(MD5 jogo_key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-    configure_file("${jogo_desktop_in}" "${jogo_stage_root}/desktop-${jogo_key}/jogo.desktop" @ONLY)
+    configure_file("${jogo_desktop_in}" "${jogo_stage_root}/desktop-${jogo_key}/rumo-a-praia.desktop" @ONLY)
     file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${jogo_applicationsdir}"
-         TYPE FILE FILES "${jogo_stage_root}/desktop-${jogo_key}/jogo.desktop")
+         TYPE FILE FILES "${jogo_stage_root}/desktop-${jogo_key}/rumo-a-praia.desktop")
 ]])
 
+# The software centres' entry; its id is in reverse-DNS form under a domain
+# reserved for examples, since the team owns none yet.
+set(JOGO_APPSTREAM_ID org.example.rumo_a_praia)
+install(FILES ${PROJECT_SOURCE_DIR}/data/${JOGO_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
+set(JOGO_MAINTAINER "Rumo à Praia maintainers <maintainers@rumo-a-praia.invalid>" CACHE STRING
+    "The package's maintainer, as \"name <address>\"")
+if(NOT JOGO_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "JOGO_MAINTAINER must read \"name <address>\", not \"${JOGO_MAINTAINER}\"")
+endif()
+
+# The copyright file in Debian's machine-readable form and the changelog.
+# A new version needs its own changelog entry and AppStream release.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog.in top LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/${JOGO_APPSTREAM_ID}.metainfo.xml release
+     REGEX "<release version=\"${PROJECT_VERSION}\"")
+if(NOT top MATCHES "^rumo-a-praia \\(${PROJECT_VERSION}\\) " OR NOT release)
+    message(FATAL_ERROR "data/changelog.in and the metainfo's releases lack version ${PROJECT_VERSION}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${PROJECT_BINARY_DIR}/install/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${PROJECT_BINARY_DIR}/install/changelog @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/install/copyright ${PROJECT_BINARY_DIR}/install/changelog
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rumo-a-praia)
+
+# Every time stamp in the package is the last commit's, so that each build of
+# one commit gives the same bytes. Outside git (an unpacked archive), the
+# newest of the sources' times stands in; a SOURCE_DATE_EPOCH already set wins.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(JOGO_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    set(JOGO_SOURCE_DATE_EPOCH "")
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        # Only this source's own repository counts, not one it lies inside.
+        execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --show-toplevel
+                        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                        OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+                        RESULT_VARIABLE status ERROR_QUIET)
+        file(REAL_PATH "${PROJECT_SOURCE_DIR}" source_real)
+        if(status EQUAL 0 AND top STREQUAL source_real)
+            execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+                            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                            OUTPUT_VARIABLE JOGO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                            ERROR_QUIET)
+        endif()
+    endif()
+    if(NOT JOGO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+        file(GLOB_RECURSE sources LIST_DIRECTORIES false
+             ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/cmake/*
+             ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/data/*
+             ${PROJECT_SOURCE_DIR}/Arquivos/*)
+        set(JOGO_SOURCE_DATE_EPOCH 0)
+        foreach(file ${sources})
+            file(TIMESTAMP "${file}" time "%s" UTC)
+            if(time GREATER JOGO_SOURCE_DATE_EPOCH)
+                set(JOGO_SOURCE_DATE_EPOCH ${time})
+            endif()
+        endforeach()
+    endif()
+endif()
+
 # A .deb with the same layout under /usr: cpack -G DEB in the build folder.
-set(CPACK_PACKAGE_NAME jogo)
-set(CPACK_PACKAGE_VENDOR "Seed 8e10995e maintainers")
-set(CPACK_PACKAGE_CONTACT "Seed 8e10995e maintainers")
+set(CPACK_PACKAGE_NAME rumo-a-praia)
+set(CPACK_PACKAGE_VENDOR "Rumo à Praia maintainers")
+set(CPACK_PACKAGE_CONTACT "${JOGO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player speedboat game across sea and beach")
 set(CPACK_PACKAGE_DESCRIPTION
     "Two people share one keyboard, each steering a speedboat across a level\n"
@@ -87,7 +159,7 @@ string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Seed 8e10995e maintainers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${JOGO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -97,14 +169,24 @@ if(JOGO_DPKG_SHLIBDEPS)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "liballegro4.4")
 endif()
-# Debian wants manual pages compressed with gzip -9n; a plain install keeps
-# the page as it is.
+
+# cpack reads the time stamp from its environment.
+file(WRITE ${PROJECT_BINARY_DIR}/install/cpack-options.cmake
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "    set(ENV{SOURCE_DATE_EPOCH} ${JOGO_SOURCE_DATE_EPOCH})\n"
+     "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/install/cpack-options.cmake)
+
+# Debian wants the manual page and the changelog compressed with gzip -9n;
+# a plain install keeps them as they are.
 find_program(JOGO_GZIP gzip)
 if(JOGO_GZIP AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
-    file(WRITE ${PROJECT_BINARY_DIR}/install/compress-manual.cmake
+    set(staged "\${CPACK_TEMPORARY_DIRECTORY}\${CPACK_PACKAGING_INSTALL_PREFIX}")
+    file(WRITE ${PROJECT_BINARY_DIR}/install/compress-docs.cmake
         "execute_process(COMMAND \"${JOGO_GZIP}\" -9nf
-             \"\${CPACK_TEMPORARY_DIRECTORY}\${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/jogo.6\"
+             \"${staged}/${CMAKE_INSTALL_MANDIR}/man6/rumo-a-praia.6\"
+             \"${staged}/${CMAKE_INSTALL_DATAROOTDIR}/doc/rumo-a-praia/changelog\"
              COMMAND_ERROR_IS_FATAL ANY)\n")
-    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/install/compress-manual.cmake)
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/install/compress-docs.cmake)
 endif()
 include(CPack)

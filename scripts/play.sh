@@ -5,6 +5,6 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target jogo
+cmake --build "$root/build" -j"$(nproc)" --target rumo-a-praia
 cd "$root"
-exec "$root/build/jogo"
+exec "$root/build/rumo-a-praia"

@@ -518,7 +518,7 @@ def icons(outdir):
         icon.alpha_composite(small, ((n - small.width) // 2, (n - small.height) // 2))
         path = os.path.join(outdir, f"{n}x{n}", "apps")
         os.makedirs(path, exist_ok=True)
-        icon.save(os.path.join(path, "jogo.png"), "PNG", optimize=False)
+        icon.save(os.path.join(path, "rumo-a-praia.png"), "PNG", optimize=False)
 
 
 # ---------------------------------------------------------------- enemies
@@ -669,7 +669,7 @@ def menu_credits(tile, p1, p2):
     title(c, (400, 82), "Créditos", 56, 5)
     lines = [
         ("Equipe", 26, TITLE),
-        ("Seed 8e10995e maintainers", 30, (255, 255, 255)),
+        ("Rumo à Praia maintainers", 30, (255, 255, 255)),
         (None, 14, None),
         ("Feito em C++ com a biblioteca Allegro 4", 22, (226, 240, 248)),
         ("Imagens desenhadas em código (Python e Pillow)", 22, (226, 240, 248)),

@@ -723,7 +723,7 @@ class Session:
 
 def argument_parser(description):
     ap = argparse.ArgumentParser(description=description)
-    ap.add_argument("--game", required=True, help="the jogo executable")
+    ap.add_argument("--game", required=True, help="the game's executable")
     ap.add_argument("--pictures", required=True, help="the folder that holds Arquivos/Imagens")
     ap.add_argument("--shots", required=True, help="where to keep the screenshots")
     return ap

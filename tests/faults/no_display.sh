@@ -2,13 +2,13 @@
 # The real game with no display to open: a one-line reason on stderr and a
 # non-zero status, never a crash.
 set -u
-jogo=$1
+game=$1
 cd "$2" || exit 1
 for display in "" ":59.9"; do
     if [ -z "$display" ]; then
-        err=$(env -u DISPLAY "$jogo" 2>&1 >/dev/null)
+        err=$(env -u DISPLAY "$game" 2>&1 >/dev/null)
     else
-        err=$(DISPLAY=$display "$jogo" 2>&1 >/dev/null)
+        err=$(DISPLAY=$display "$game" 2>&1 >/dev/null)
     fi
     status=$?
     if [ "$status" -ne 1 ]; then

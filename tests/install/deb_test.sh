@@ -1,39 +1,93 @@
 #!/bin/bash
 # Builds the .deb in a build tree of its own and checks its files, the
-# fields Debian reads, and the desktop entry's Exec line. cpack builds its
-# whole tree before packaging, which in the tree under test would relink
-# programs that other tests are running.
+# fields Debian reads, the desktop entry's Exec line, lintian's verdict and
+# the AppStream metadata; then builds it again from a copy of the sources in
+# another folder and expects the very same bytes. cpack builds its whole
+# tree before packaging, which in the tree under test would relink programs
+# that other tests are running.
 set -u
 cmake=$1 cpack=$2 generator=$3 source=$4 work=$5 layout=$6
 source "$(dirname "$0")/common.sh"
 rm -rf "$work"
 mkdir -p "$work"
 
-build="$work/build"
-{
-    "$cmake" -S "$source" -B "$build" -G "$generator" -DBUILD_TESTING=OFF &&
-        "$cmake" --build "$build" --parallel 2 &&
-        (cd "$build" && "$cpack" -G DEB -B "$work")
-} >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "building the package failed"; }
-debs=("$work"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $work"
+# Configures, builds and packages source $1 in build folder $2; the one
+# .deb lands in folder $3.
+build_deb() {
+    local src=$1 build=$2 out=$3 log="$2.log"
+    {
+        "$cmake" -S "$src" -B "$build" -G "$generator" -DBUILD_TESTING=OFF &&
+            "$cmake" --build "$build" --parallel 2 &&
+            (cd "$build" && "$cpack" -G DEB -B "$out")
+    } >"$log" 2>&1 || { cat "$log"; fail "building the package from $src failed"; }
+    debs=("$out"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $out"
+}
+
+build_deb "$source" "$work/build" "$work/out"
 deb=${debs[0]}
 
-# Same layout under /usr, with the manual page compressed as Debian wants.
+# Same layout under /usr, with the manual page and the changelog compressed
+# as Debian wants.
 actual=$(dpkg-deb --contents "$deb" |
     awk '$1 ~ /^-/ { f = $6; sub(/^\.\/usr\//, "", f); print f, ($1 ~ /^-..x/ ? "x" : "-") }' |
     LC_ALL=C sort)
-expected=$(expected_layout "$layout" | sed 's|^share/man/man6/jogo\.6 |share/man/man6/jogo.6.gz |' |
+expected=$(expected_layout "$layout" |
+    sed 's|^\(share/man/man6/rumo-a-praia\.6\) |\1.gz |; s|^\(share/doc/rumo-a-praia/changelog\) |\1.gz |' |
     LC_ALL=C sort)
 diff <(echo "$expected") <(echo "$actual") || fail "package files differ (< expected, > packaged)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = jogo ] || fail "Package: $(field Package)"
+[ "$(field Package)" = rumo-a-praia ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-[ "$(field Maintainer)" = "Seed 8e10995e maintainers" ] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Maintainer)" = "Rumo à Praia maintainers <maintainers@rumo-a-praia.invalid>" ] ||
+    fail "Maintainer: $(field Maintainer)"
 grep -Eq '(^|, )liballegro4\.4( |,|$)' <<<"$(field Depends)" || fail "Depends: $(field Depends)"
 
-exec_line=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/jogo.desktop |
-    grep '^Exec=')
-[ "$exec_line" = "Exec=/usr/games/jogo" ] || fail "desktop entry: $exec_line"
-echo "$(basename "$deb"): Depends: $(field Depends)"
+root="$work/root"
+mkdir -p "$root"
+dpkg-deb --extract "$deb" "$root" || fail "cannot unpack $deb"
+entry="$root/usr/share/applications/rumo-a-praia.desktop"
+exec_line=$(grep '^Exec=' "$entry")
+[ "$exec_line" = "Exec=/usr/games/rumo-a-praia" ] || fail "desktop entry: $exec_line"
+
+# lintian runs as root here too; its complaint about that is no tag.
+report=$(lintian --tag-display-limit 0 "$deb" 2>&1)
+[ -n "$report" ] && echo "$report"
+! grep -Eq '^[EW]: ' <<<"$report" || fail "lintian reports errors or warnings"
+
+metainfo="$root/usr/share/metainfo/org.example.rumo_a_praia.metainfo.xml"
+appstreamcli validate --no-net --strict --explain "$metainfo" ||
+    fail "the AppStream metadata does not validate"
+grep -q '<launchable type="desktop-id">rumo-a-praia.desktop</launchable>' "$metainfo" ||
+    fail "the AppStream metadata does not launch the desktop entry"
+report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] ||
+    fail "the packaged desktop entry does not validate: $report"
+
+# A second checkout of the same sources, elsewhere, built later: its tracked
+# files (and the untracked ones git does not ignore) with the commit's time,
+# as an archive of the commit has them.
+copy="$work/second checkout"
+mkdir -p "$copy"
+if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
+    commit_time=$(git -C "$source" log -1 --format=%ct)
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+        tar --null -T - -cf -) | tar -xf - -C "$copy" || fail "cannot copy the sources"
+    find "$copy" -exec touch -h -d "@$commit_time" {} +
+else
+    tar -C "$source" --exclude='./build*' --exclude=./out -cf - . | tar -xf - -C "$copy" ||
+        fail "cannot copy the sources"
+fi
+build_deb "$copy" "$work/second build" "$work/second out"
+second=${debs[0]}
+[ "$(basename "$second")" = "$(basename "$deb")" ] || fail "second package named $(basename "$second")"
+if ! cmp "$deb" "$second"; then
+    diff <(dpkg-deb --contents "$deb") <(dpkg-deb --contents "$second")
+    diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums) \
+        <(dpkg-deb --ctrl-tarfile "$second" | tar -xO ./md5sums)
+    fail "two builds of the same sources in different folders differ"
+fi
+
+echo "$(basename "$deb"): Depends: $(field Depends); no lintian error or warning;" \
+    "both builds: $(sha256sum <"$deb" | cut -d' ' -f1)"

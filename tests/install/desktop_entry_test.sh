@@ -2,7 +2,7 @@
 # The installed desktop entry passes desktop-file-validate; hints are shown
 # but do not fail.
 set -u
-entry="$1/share/applications/jogo.desktop"
+entry="$1/share/applications/rumo-a-praia.desktop"
 command -v desktop-file-validate >/dev/null || {
     echo "SKIP: desktop-file-validate is missing (package desktop-file-utils)"
     exit 77

@@ -11,7 +11,7 @@ mkdir -p "$work/bin"
 
 # The menu cursor's box is drawn over the picture: black it out on both sides.
 mask=(-fill black -draw "rectangle 153,275 263,314")
-convert "$prefix/share/games/jogo/Arquivos/Imagens/Menuraiz.bmp" "${mask[@]}" "$work/menu.png" ||
+convert "$prefix/share/games/rumo-a-praia/Arquivos/Imagens/Menuraiz.bmp" "${mask[@]}" "$work/menu.png" ||
     fail "cannot read the installed Menuraiz.bmp"
 
 differing=""
@@ -25,16 +25,16 @@ shows_menu() {
 
 moved="$work/moved prefix"
 cp -a "$prefix" "$moved"
-ln -s "$moved/games/jogo" "$work/bin/jogo"
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/jogo.desktop")
+ln -s "$moved/games/rumo-a-praia" "$work/bin/rumo-a-praia"
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/rumo-a-praia.desktop")
 # The entry's string escapes first, then its shell-like quoting.
 eval "desktop_command=(${exec_line//\\\\/\\})"
 
 for way in "desktop entry" "moved prefix" "link to the launcher"; do
     case $way in
         "desktop entry") command=("${desktop_command[@]}") ;;
-        "moved prefix") command=("$moved/games/jogo") ;;
-        "link to the launcher") command=("$work/bin/jogo") ;;
+        "moved prefix") command=("$moved/games/rumo-a-praia") ;;
+        "link to the launcher") command=("$work/bin/rumo-a-praia") ;;
     esac
     echo "$way: ${command[*]}"
     start_game / "${command[@]}"

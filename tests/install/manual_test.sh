@@ -2,7 +2,7 @@
 # The installed manual page renders with no warning from groff or man, and
 # its NAME line is one that the whatis database can read.
 set -u
-page="$1/share/man/man6/jogo.6"
+page="$1/share/man/man6/rumo-a-praia.6"
 work=$2
 source "$(dirname "$0")/common.sh"
 mkdir -p "$work"

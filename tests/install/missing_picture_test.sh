@@ -10,17 +10,17 @@ mkdir -p "$work/empty folder"
 
 partial="$work/partial prefix"
 cp -a "$prefix" "$partial"
-rm "$partial/share/games/jogo/Arquivos/Imagens/Menusair.bmp"
+rm "$partial/share/games/rumo-a-praia/Arquivos/Imagens/Menusair.bmp"
 
 for way in "game in an empty folder" "launcher, one picture gone"; do
     case $way in
         "game in an empty folder")
             folder="$work/empty folder"
-            command=("$prefix/lib/games/jogo/jogo")
+            command=("$prefix/lib/games/rumo-a-praia/rumo-a-praia")
             picture='[A-Za-z0-9]*\.bmp' ;;
         "launcher, one picture gone")
             folder=/
-            command=("$partial/games/jogo")
+            command=("$partial/games/rumo-a-praia")
             picture='Menusair\.bmp' ;;
     esac
     start_game "$folder" "${command[@]}"
