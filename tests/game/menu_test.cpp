@@ -183,13 +183,13 @@ const Zone kZones[] = {
     {"dialog option 2", Screen::Dialog, 2, 509, 688, 441, 514},
 };
 
-struct Probe {
+struct EdgePoint {
     const char* edge;
     int x, y;
     bool in;
 };
 // Each bound and the pixel past it, the other coordinate mid-zone.
-std::vector<Probe> edges(const Zone& z) {
+std::vector<EdgePoint> edges(const Zone& z) {
     int mx = (z.x0 + z.x1) / 2, my = (z.y0 + z.y1) / 2;
     return {{"x0", z.x0, my, false}, {"x0+1", z.x0 + 1, my, true},
             {"x1", z.x1, my, true},  {"x1+1", z.x1 + 1, my, false},
@@ -214,7 +214,7 @@ std::vector<In> approach(const Zone& z, int& before) {
 
 // The two presents after the probe is applied: the first pass draws the old
 // cursor, so a highlight shows in the second.
-std::string expected(const Zone& z, const Probe& p, int button, int before) {
+std::string expected(const Zone& z, const EdgePoint& p, int button, int before) {
     std::string stay = z.screen == Screen::Root ? "root " : "dialog ";
     std::string was = stay + std::to_string(before);
     if (z.screen == Screen::Credits)
@@ -229,7 +229,7 @@ std::string expected(const Zone& z, const Probe& p, int button, int before) {
 void check_zone_edges(Screen screen) {
     for (const Zone& z : kZones) {
         if (z.screen != screen) continue;
-        for (const Probe& p : edges(z)) {
+        for (const EdgePoint& p : edges(z)) {
             for (int button : {0, 1}) {
                 SCOPED_TRACE(std::string(z.name) + " at " + p.edge + " (" + std::to_string(p.x) +
                              ", " + std::to_string(p.y) + "), button " + std::to_string(button));
@@ -412,13 +412,10 @@ TEST(MenuRoot, ReturnsAfterAGameAccordingToHowItStarted) {
         MenuRun r;
         r.inputs = plus(plus({c.start}, {press({KEY_ESC}), press({KEY_LEFT}), press({KEY_ENTER})}),
                         c.then);
-        bool entered = false, released = !c.release_on_draw;
-        r.on_rest = [&](Game& g, unsigned ms) {
-            if (ms == 200 && g.frame() == 4 && !entered) {
-                entered = true;
-                apply(g, c.at_entry);
-            }
-        };
+        bool released = !c.release_on_draw;
+        r.on_rest = at_nested_menu_pause([&c](Game& g, int nth) {
+            if (nth == 1) apply(g, c.at_entry);
+        });
         r.on_drawn = [&](Game& g, const Draw& d) {
             if (!released && d.name == "Menucreditos.bmp") {
                 released = true;
@@ -588,13 +585,9 @@ TEST(MenuDialog, YesOpensARootMenuOnOption1AfterItsPause) {
         SCOPED_TRACE(c.name);
         MenuRun r;
         r.inputs = kToYes;
-        bool entered = false;
-        r.on_rest = [&](Game& g, unsigned ms) {
-            if (ms == 200 && g.frame() == 4 && !entered) {
-                entered = true;
-                apply(g, c.at_entry);
-            }
-        };
+        r.on_rest = at_nested_menu_pause([&c](Game& g, int nth) {
+            if (nth == 1) apply(g, c.at_entry);
+        });
         r.go();
         EXPECT_EQ(r.story(3), c.story);
     }
