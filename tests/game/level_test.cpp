@@ -483,12 +483,20 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
     // Frame of screen 3, counted from its first, at which each fish first shows another frame.
     long first_change[3] = {-1, -1, -1};
     long on_screen3 = 0;
+    long overlay_unlike = -1;
     // Each passage's check runs at the first frame of the screen it enters.
     Step into2 = to_screen_2(), into3 = to_screen_3();
     into2.check = [&](Game& r) { screen2 = drawn(r.draws()); };
     into3.check = [&](Game& r) { screen3 = drawn(r.draws()); };
     g.script({
-        Step("play", {KEY_ENTER}, on(Screen::Level1), [&](Game& r) { screen1 = drawn(r.draws()); }),
+        Step("play", {KEY_ENTER}, on(Screen::Level1),
+             [&](Game& r) {
+                 screen1 = drawn(r.draws());
+                 std::vector<Draw> players;
+                 for (const Draw& d : r.draws())
+                     if (d.stretch) players.push_back(d);
+                 overlay_unlike = pixels_unlike(Probe::img(Probe::fundo(r.mapa())), 0, 0, players);
+             }),
         std::move(into2),
         std::move(into3),
         Step("the fish swim", {},
@@ -513,6 +521,7 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
                            "Objeto1b.bmp 11,5 130x354 at 250,250 65x177",
                            "Objeto2b.bmp 11,5 130x354 at 450,250 65x177",
                        }));
+    EXPECT_EQ(overlay_unlike, 0) << "the barrier's pixels where it belongs, under the players";
     // The tank over the players, where it starts, first frame doubled.
     ASSERT_EQ(screen2.size(), 5u);
     EXPECT_EQ(screen2[1], "Praia1.bmp at 0,0");

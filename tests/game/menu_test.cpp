@@ -654,4 +654,49 @@ TEST(MenuBuffer, FirstPassesDrawOverWhatIsLeft) {
     }
 }
 
+// ---------------------------------------------------------------- pixels
+
+// Pixels of a menu picture that its frame does not show where the picture
+// belongs, at (0, 0), under the cursors drawn after it.
+long unlike_at_origin(Game& g, const char* name, BITMAP* picture) {
+    const std::vector<Draw>& draws = g.draws();
+    std::size_t last = draws.size();
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        if (!draws[i].stretch && draws[i].name == name) last = i;
+    if (last == draws.size()) {
+        ADD_FAILURE() << name << " not drawn";
+        return -1;
+    }
+    std::vector<Draw> over(draws.begin() + static_cast<long>(last) + 1, draws.end());
+    return pixels_unlike(picture, 0, 0, over);
+}
+
+TEST(MenuPictures, EachIsShownWholeAtTheTopLeftCorner) {
+    Game g;
+    long root = -1, credits = -1, dialog = -1;
+    g.script({
+        Step("root menu", {}, on(Screen::Root),
+             [&](Game& r) {
+                 root = unlike_at_origin(r, "Menuraiz.bmp", Probe::fundoraiz(r.menu()));
+             }),
+        Step("credits", {}, on(Screen::Credits),
+             [&](Game& r) {
+                 credits = unlike_at_origin(r, "Menucreditos.bmp", Probe::fundocreditos(r.menu()));
+             })
+            .mouse(kRoot2.x, kRoot2.y, 1),
+        Step("back", {}, on(Screen::Root)).mouse(kBack.x, kBack.y, 1),
+        Step("play", {}, on(Screen::Level1)).mouse(kRoot1.x, kRoot1.y, 1),
+        Step("exit dialog", {KEY_ESC}, on(Screen::Dialog),
+             [&](Game& r) {
+                 dialog = unlike_at_origin(r, "Menusair.bmp", Probe::fundosair(r.menu()));
+                 r.stop("done");
+             }),
+    });
+    g.play();
+    ASSERT_EQ(g.stopped_by, "done");
+    EXPECT_EQ(root, 0);
+    EXPECT_EQ(credits, 0);
+    EXPECT_EQ(dialog, 0);
+}
+
 } // namespace

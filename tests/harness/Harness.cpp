@@ -225,6 +225,27 @@ std::vector<Step> operator+(std::vector<Step> a, std::vector<Step> b) {
     return a;
 }
 
+long pixels_unlike(BITMAP* picture, int x, int y, const std::vector<Draw>& covered) {
+    const int mask = bitmap_mask_color(picture);
+    long unlike = 0;
+    for (int py = 0; py < picture->h; ++py) {
+        int sy = y + py;
+        if (sy < 0 || sy >= screen->h) continue;
+        for (int px = 0; px < picture->w; ++px) {
+            int sx = x + px;
+            if (sx < 0 || sx >= screen->w) continue;
+            int want = getpixel(picture, px, py);
+            if (want == mask) continue;
+            bool hidden = false;
+            for (const Draw& d : covered)
+                hidden =
+                    hidden || (sx >= d.dx && sx < d.dx + d.dw && sy >= d.dy && sy < d.dy + d.dh);
+            if (!hidden && getpixel(screen, sx, sy) != want) ++unlike;
+        }
+    }
+    return unlike;
+}
+
 std::function<void(Game&, unsigned)> at_nested_menu_pause(std::function<void(Game&, int)> act) {
     // A yes raises the level's start flag before it opens the root menu; the
     // dialog's own pauses come while the flag is down.

@@ -238,6 +238,11 @@ Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen nex
 std::vector<Step> opening_walk(Screen to = Screen::Level2);
 std::vector<Step> operator+(std::vector<Step> a, std::vector<Step> b);
 
+// Pixels of `picture`, drawn at (x, y), that the presented screen does not
+// show: mask-colour pixels, pixels off the screen and pixels inside any of
+// the `covered` draws' destinations are not counted.
+long pixels_unlike(BITMAP* picture, int x, int y, const std::vector<Draw>& covered = {});
+
 // An on_rest hook that runs `act` at the entry pause (200 ms) of each root
 // menu opened by a yes in the exit dialog, with its count (1 for the first):
 // there the test changes the keys that the nested menu's first pass sees.
