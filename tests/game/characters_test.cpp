@@ -12,7 +12,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -415,6 +418,91 @@ TEST_F(Drawing, EnemiesAreDrawnAtTwiceTheirSheetFrame) {
         ASSERT_NE(at(x, 131), makecol(0, 0, 255)) << "first frame read";
     t.setimg(nullptr);
     destroy_bitmap(sheet);
+}
+
+// Every sheet rectangle the characters read while they move through all
+// their frames: as many as they have, inside the smallest sheet that their
+// layout allows, and never two that overlap.
+TEST_F(Library, FramesReadFitTheSheetAndNeverOverlap) {
+    struct Rect {
+        int x, y, w, h;
+        bool operator<(const Rect& o) const {
+            return std::tie(x, y, w, h) < std::tie(o.x, o.y, o.w, o.h);
+        }
+    };
+    std::map<std::string, std::set<Rect>> read;
+    harness::Game watch;
+    watch.watch();
+    watch.on_drawn = [&read](harness::Game&, const harness::Draw& d) {
+        read[d.name].insert(Rect{d.sx, d.sy, d.sw, d.sh});
+    };
+    struct Sheet {
+        const char* name;
+        int w, h;
+        std::size_t frames;
+    };
+    const Sheet sheets[] = {{"player", 703, 359, 4}, {"tank", 62, 31, 2}, {"fish", 96, 30, 3}};
+    BITMAP* buffer = create_bitmap(800, 600);
+    std::map<std::string, BITMAP*> sheet;
+    for (const Sheet& s : sheets) {
+        sheet[s.name] = create_bitmap(s.w, s.h);
+        watch.alive[sheet[s.name]] = s.name;
+    }
+    {
+        Jogador j;
+        j.setimg(sheet["player"]);
+        j.setbuffer(buffer);
+        place(j, 250, 250);
+        for (int k : {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP}) {
+            press({k});
+            j.Movimento();
+            j.Desenha();
+        }
+    }
+    Tanque t;
+    t.setimg(sheet["tank"]);
+    t.setbuffer(buffer);
+    t.setl(31);
+    t.seth(31);
+    t.setx(670);
+    t.sety(470);
+    t.setvy(1);
+    t.setsx(0);
+    t.setsy(0);
+    Peixe p;
+    p.setimg(sheet["fish"]);
+    p.setbuffer(buffer);
+    p.setl(30);
+    p.seth(30);
+    p.setx(50);
+    p.sety(50);
+    p.setsx(3);
+    p.setsy(0);
+    p.setA(0);
+    p.setLA(50);
+    for (int i = 0; i < 1000; ++i) {
+        t.Desenha();
+        t.Movimento();
+        p.Desenha();
+        p.Movimento();
+    }
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        const std::set<Rect>& frames = read[s.name];
+        EXPECT_EQ(frames.size(), s.frames);
+        for (const Rect& a : frames) {
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= s.w && a.y + a.h <= s.h)
+                << "frame at " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+            for (const Rect& b : frames) {
+                if (&a == &b) continue;
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+                             b.y < a.y + a.h)
+                    << "frames at " << a.x << "," << a.y << " and " << b.x << "," << b.y;
+            }
+        }
+    }
+    destroy_bitmap(sheet["player"]); // a player never releases its sheet
+    destroy_bitmap(buffer);
 }
 
 using TankPatrol = Library;
