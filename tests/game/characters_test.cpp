@@ -31,23 +31,23 @@ struct Library : ::testing::Test {
 };
 
 struct Flags {
-    bool cima, baixo, direita, esquerda;
+    bool up, down, right, left;
     bool operator==(const Flags& o) const {
-        return cima == o.cima && baixo == o.baixo && direita == o.direita && esquerda == o.esquerda;
+        return up == o.up && down == o.down && right == o.right && left == o.left;
     }
 };
 std::ostream& operator<<(std::ostream& os, const Flags& f) {
-    return os << (f.cima ? "up " : "") << (f.baixo ? "down " : "") << (f.direita ? "right " : "")
-              << (f.esquerda ? "left " : "") << "|";
+    return os << (f.up ? "up " : "") << (f.down ? "down " : "") << (f.right ? "right " : "")
+              << (f.left ? "left " : "") << "|";
 }
 Flags flags(Jogador& j) {
     return {Probe::bloqcima(j), Probe::bloqbaixo(j), Probe::bloqdireita(j), Probe::bloqesquerda(j)};
 }
 void set_flags(Jogador& j, Flags f) {
-    Probe::bloqcima(j) = f.cima;
-    Probe::bloqbaixo(j) = f.baixo;
-    Probe::bloqdireita(j) = f.direita;
-    Probe::bloqesquerda(j) = f.esquerda;
+    Probe::bloqcima(j) = f.up;
+    Probe::bloqbaixo(j) = f.down;
+    Probe::bloqdireita(j) = f.right;
+    Probe::bloqesquerda(j) = f.left;
 }
 const Flags NONE{false, false, false, false};
 
