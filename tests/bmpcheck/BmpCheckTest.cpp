@@ -145,6 +145,11 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: width 2147483647"},
         {"HeightAbsurd", file(with32(g24, kHeight, 16385)),
          "not a readable BMP: height 16385 (at most 16384)"},
+        // At the limit of 2^25 pixels the area passes and the missing pixels are found.
+        {"AreaAtTheLimit", file(with32(with32(g24, kWidth, 16384), kHeight, 2048)),
+         "not a readable BMP: pixel data needs"},
+        {"AreaOnePastTheLimit", file(with32(with32(g24, kWidth, 12153), kHeight, 2761)),
+         "not a readable BMP: 12153 x 2761 pixels is too large"},
         {"AreaAbsurd", file(with32(with32(g24, kWidth, 16384), kHeight, 16384)),
          "not a readable BMP: 16384 x 16384 pixels is too large"},
         {"CoreHeightAbsurd", file(with16(core24, 20, 65535)), "not a readable BMP: height 65535"},
@@ -177,6 +182,8 @@ std::vector<Refused> refused_cases() {
         {"PaletteCountIntoPixels",
          file(with32(uncompressed(stripes(16, 16, 4), 8, false, 4), kColoursUsed, 16)),
          "not a readable BMP: palette of 16 colours runs into the pixel data"},
+        {"PaletteCountOneIntoPixels", file(with32(g8, kColoursUsed, 5)),
+         "not a readable BMP: palette of 5 colours runs into the pixel data"},
         {"PaletteCountAboveDepth",
          file(with32(uncompressed(stripes(5, 3, 4), 4, false, 16), kColoursUsed, 17)),
          "not a readable BMP: palette of 17 colours for bit depth 4"},
@@ -247,6 +254,9 @@ std::vector<Refused> refused_cases() {
         {"Rle4SkipPastTop", file(rle(5, 2, 4, {0, 2, 0, 2, 0, 1})),
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle4RunPastPalette", file(rle(4, 1, 4, {4, 0x15, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
+        // A run of two shows both nibbles; one of one only the high one.
+        {"Rle4RunOfTwoPastPalette", file(rle(2, 1, 4, {2, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
         // A literal's third pixel is the high nibble of its second byte.
         {"Rle4LiteralThirdPixelPastPalette", file(rle(3, 1, 4, {0, 3, 0x12, 0xf0, 0, 1}, 4)),

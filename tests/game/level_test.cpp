@@ -412,7 +412,7 @@ TEST_F(Level, AHeldKeyStopsOneStepPastTheScreensBound) {
 TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
     // Each line with one player a step short and holding no key while the
     // other walks over it: the screen stays. Then both a step short, both
-    // walking: the next frame shows the next screen.
+    // walking: the very next frame shows the next screen.
     struct Exit {
         Screen from, to;
         Way way;
@@ -444,7 +444,9 @@ TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
                                  }));
         }
         steps.push_back(Step("place", {}, place));
-        steps.push_back(Step("both over", {k1, k2}, on(e.to)).within(1));
+        // The very next frame: one step takes both over.
+        steps.push_back(Step("both over", {k1, k2}, frames(1),
+                             [e](Game& r) { EXPECT_EQ(r.showing(), e.to) << "both over"; }));
         steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
         Options o;
         o.fast = true;
