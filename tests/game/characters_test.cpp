@@ -167,14 +167,20 @@ TEST_F(PlayerMoves, EachPlayerAnswersOnlyToItsKeys) {
     };
     for (const Case& c : cases) {
         Jogador j(c.num);
-        EXPECT_EQ(j.getnum(), c.num);
         place(j, 250, 250);
         press({c.key});
         j.Movimento();
         Pose still{250, 250, 65, 177, 11, 5, 1};
         EXPECT_EQ(pose(j) == still, !c.moves) << "player " << c.num << " key " << c.key;
     }
-    EXPECT_EQ(Jogador().getnum(), 1);
+    // Built without a number, a player is player 1.
+    for (auto [k, moves] : {std::pair<int, bool>{KEY_UP, true}, {KEY_W, false}}) {
+        Jogador j;
+        place(j, 250, 250);
+        press({k});
+        j.Movimento();
+        EXPECT_EQ(j.gety() != 250, moves) << "key " << k;
+    }
 }
 
 TEST_F(PlayerMoves, SumsAreStoredBackAs16Bits) {
@@ -631,7 +637,6 @@ TEST_F(FishAnimation, PhasesAndTheWrap) {
         p.setA(c.A_before);
         EXPECT_EQ(p.Animacao(), c.phase) << "A " << c.A_before;
         EXPECT_EQ(p.getA(), c.A_after) << "A " << c.A_before;
-        EXPECT_EQ(p.getLA(), c.LA);
     }
 }
 

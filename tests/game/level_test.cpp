@@ -56,7 +56,7 @@ struct Level : ::testing::Test {
 TEST_F(Level, BothPlayersThroughEveryPassage) {
     Game g;
     watch(g);
-    g.script(opening_walk(Screen::Level2) +
+    g.script(opening_walk() +
              std::vector<Step>{
                  Step("left to screen 1", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
                  Step("right to screen 2 again", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),

@@ -206,17 +206,12 @@ Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen nex
     });
 }
 
-std::vector<Step> opening_walk(Screen to) {
-    std::vector<Step> walk = {
+std::vector<Step> opening_walk() {
+    return {
         Step("play", {KEY_ENTER}, on(Screen::Level1)),
         Step("move apart", {KEY_UP, KEY_S}, frames(100)),
         Step("right to screen 2", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
     };
-    if (to == Screen::Level3) {
-        walk.push_back(Step("player 1 aside", {KEY_RIGHT}, frames(200)));
-        walk.push_back(Step("up to screen 3", {KEY_UP, KEY_W}, on(Screen::Level3)));
-    }
-    return walk;
 }
 
 std::vector<Step> operator+(std::vector<Step> a, std::vector<Step> b) {

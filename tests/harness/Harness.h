@@ -143,6 +143,10 @@ class Game {
     // (the reason is in stopped_by).
     bool play();
 
+    // Instead of play(): records the library calls of code the test runs
+    // itself, such as a character it builds, until this Game is destroyed.
+    void watch();
+
     // While the game runs.
     Principal& app();
     Jogador& p1();
@@ -203,11 +207,6 @@ class Game {
     std::string saved_cwd_;
     Game* watching_before_ = nullptr;
     bool watching_ = false;
-
-  public:
-    // Records the library calls of code that runs outside play(), such as a
-    // character built by the test itself, until the Game is destroyed.
-    void watch();
 };
 
 // The run in progress, for the wrapped library calls.
@@ -234,8 +233,8 @@ Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen nex
 
 // The opening walk from the top root menu: play, the players apart (player
 // 1 up 100 rows, player 2 down against screen 1's bottom bound), right to
-// screen 2. With `to` Level3: player 1 aside, then both up to screen 3.
-std::vector<Step> opening_walk(Screen to = Screen::Level2);
+// screen 2.
+std::vector<Step> opening_walk();
 std::vector<Step> operator+(std::vector<Step> a, std::vector<Step> b);
 
 // Pixels of `picture`, drawn at (x, y), that the presented screen does not
