@@ -486,6 +486,7 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
     long first_change[3] = {-1, -1, -1};
     long on_screen3 = 0;
     long overlay_unlike = -1;
+    std::string tank_next;
     // Each passage's check runs at the first frame of the screen it enters.
     Step into2 = to_screen_2(), into3 = to_screen_3();
     into2.check = [&](Game& r) { screen2 = drawn(r.draws()); };
@@ -500,6 +501,8 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
                  overlay_unlike = pixels_unlike(Probe::img(Probe::fundo(r.mapa())), 0, 0, players);
              }),
         std::move(into2),
+        Step("second frame of screen 2", {}, frames(1),
+             [&](Game& r) { tank_next = drawn(r.draws()).back(); }),
         std::move(into3),
         Step("the fish swim", {},
              [&](Game& r) {
@@ -528,6 +531,7 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
     ASSERT_EQ(screen2.size(), 5u);
     EXPECT_EQ(screen2[1], "Praia1.bmp at 0,0");
     EXPECT_EQ(screen2[4], "Tanque1.bmp 0,0 31x31 at 670,470 62x62");
+    EXPECT_EQ(tank_next, "Tanque1.bmp 0,0 31x31 at 670,469 62x62") << "turned, one row up";
     // The fish under the players, each at its place, first frame doubled.
     ASSERT_EQ(screen3.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(screen3.begin() + 2, screen3.begin() + 5),
