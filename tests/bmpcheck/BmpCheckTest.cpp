@@ -104,6 +104,12 @@ std::vector<Refused> refused_cases() {
     const Bytes g8 = good8();
     const Bytes core24 = uncompressed(stripes(5, 3, 4), 24, true);
     const Bytes masks16 = bitfields(stripes(5, 3, 4), 16, {0xf800, 0x7e0, 0x1f});
+    const Bytes g8full = uncompressed(stripes(5, 3, 4), 8);
+    Layout mono9; // nine 1-bit pixels, a palette of one colour
+    mono9.w = 9;
+    mono9.h = 1;
+    mono9.bits = 1;
+    mono9.palette = 1;
     return {
         {"Missing", [](const TempDir& dir) { return dir / "case.bmp"; }, "missing"},
         {"Directory",
@@ -139,6 +145,11 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: width 2147483647"},
         {"HeightAbsurd", file(with32(g24, kHeight, 16385)),
          "not a readable BMP: height 16385 (at most 16384)"},
+        // At the limit of 2^25 pixels the area passes and the missing pixels are found.
+        {"AreaAtTheLimit", file(with32(with32(g24, kWidth, 16384), kHeight, 2048)),
+         "not a readable BMP: pixel data needs"},
+        {"AreaOnePastTheLimit", file(with32(with32(g24, kWidth, 12153), kHeight, 2761)),
+         "not a readable BMP: 12153 x 2761 pixels is too large"},
         {"AreaAbsurd", file(with32(with32(g24, kWidth, 16384), kHeight, 16384)),
          "not a readable BMP: 16384 x 16384 pixels is too large"},
         {"CoreHeightAbsurd", file(with16(core24, 20, 65535)), "not a readable BMP: height 65535"},
@@ -171,6 +182,8 @@ std::vector<Refused> refused_cases() {
         {"PaletteCountIntoPixels",
          file(with32(uncompressed(stripes(16, 16, 4), 8, false, 4), kColoursUsed, 16)),
          "not a readable BMP: palette of 16 colours runs into the pixel data"},
+        {"PaletteCountOneIntoPixels", file(with32(g8, kColoursUsed, 5)),
+         "not a readable BMP: palette of 5 colours runs into the pixel data"},
         {"PaletteCountAboveDepth",
          file(with32(uncompressed(stripes(5, 3, 4), 4, false, 16), kColoursUsed, 17)),
          "not a readable BMP: palette of 17 colours for bit depth 4"},
@@ -184,6 +197,13 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: pixel colour 200 is past the 4-colour palette"},
         {"OneBitPastPalette", file(uncompressed(stripes(5, 3, 2), 1, false, 1)),
          "not a readable BMP: pixel colour 1 is past the 1-colour palette"},
+        // The ninth pixel is the first bit of the second byte.
+        {"OneBitPastPaletteInSecondByte", file(assemble(mono9, {0x00, 0x80, 0, 0})),
+         "not a readable BMP: pixel colour 1 is past the 1-colour palette"},
+        {"OneBitPastPaletteLastOfFirstByte", file(assemble(mono9, {0x01, 0x00, 0, 0})),
+         "not a readable BMP: pixel colour 1 is past the 1-colour palette"},
+        {"PaletteCountAboveDepth8", file(with32(g8full, kColoursUsed, 257)),
+         "not a readable BMP: palette of 257 colours for bit depth 8"},
         {"TruncatedPixelData", file(cut(g24, g24.size() - 1)),
          "not a readable BMP: pixel data needs 48 bytes past offset 54, file has 101 bytes"},
         {"TruncatedPixelDataLastRow", file(cut(uncompressed(stripes(160, 40, 4), 24), 1000)),
@@ -235,6 +255,12 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle4RunPastPalette", file(rle(4, 1, 4, {4, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
+        // A run of two shows both nibbles; one of one only the high one.
+        {"Rle4RunOfTwoPastPalette", file(rle(2, 1, 4, {2, 0x15, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
+        // A literal's third pixel is the high nibble of its second byte.
+        {"Rle4LiteralThirdPixelPastPalette", file(rle(3, 1, 4, {0, 3, 0x12, 0xf0, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 15 is past the 4-colour palette"},
     };
 }
 
@@ -344,6 +370,13 @@ std::vector<Accepted> accepted_cases() {
     Layout mono = one_row;
     mono.bits = 1;
     mono.palette = 1;
+    Layout mono9 = mono;
+    mono9.w = 9;
+    // Index 255 names the last of 256 colours (white, like every fourth).
+    Bytes last_colour = uncompressed(p4, 8);
+    last_colour[54 + 256 * 4] = 255; // bottom row, first pixel
+    Picture last_colour_picture = p4;
+    last_colour_picture.index[2 * 5] = 3;
     return {
         {"Rgb24", uncompressed(p4, 24), p4},
         {"Rgb24Wide", uncompressed(stripes(801, 2, 4), 24), stripes(801, 2, 4)},
@@ -357,6 +390,9 @@ std::vector<Accepted> accepted_cases() {
         // Bits past the last pixel of a row are not pixels.
         {"Paletted4JunkAfterRow", assemble(one_row, {0x12, 0x3f, 0xff, 0xff}), grid(3, {1, 2, 3})},
         {"Paletted1JunkAfterRow", assemble(mono, {0x1f, 0xff, 0xff, 0xff}), grid(3, {0, 0, 0})},
+        {"Paletted1JunkAfterSecondByteBit", assemble(mono9, {0x00, 0x7f, 0xff, 0xff}),
+         grid(9, {0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"Paletted8Index255", last_colour, last_colour_picture},
         {"Paletted4OddWidth", uncompressed(odd4, 4), odd4},
         {"Paletted1", uncompressed(p2, 1), p2},
         {"Paletted1Wide", uncompressed(wide2, 1), wide2},
@@ -372,11 +408,16 @@ std::vector<Accepted> accepted_cases() {
          grid(6, {1, 1, 1, 1, 2, 3, 0, 0, 0, 0, 0, 0, 3, 2, 1, 2, 2, 2})},
         // The last line's end ends the picture without a marker.
         {"Rle8NoEndMarker", rle(2, 2, 8, {2, 1, 0, 0, 2, 2, 0, 0}), grid(2, {2, 2, 1, 1})},
+        // An odd literal is padded to 16 bits: the pad byte is no command.
+        {"Rle8OddLiteralPadded", rle(3, 2, 8, {0, 3, 1, 2, 3, 0, 0, 0, 3, 1, 0, 1}),
+         grid(3, {1, 1, 1, 1, 2, 3})},
         {"Rle8SkipToRowEnd", rle(3, 1, 8, {1, 2, 0, 2, 2, 0, 0, 1}), grid(3, {2, 0, 0})},
         {"Rle8ShortPalette", rle(4, 1, 8, {4, 3, 0, 1}, 4), grid(4, {3, 3, 3, 3})},
         {"Rle4", rle(6, 2, 4, {5, 0x12, 1, 0x30, 0, 0, 0, 6, 0x23, 0x01, 0x23, 0x00, 0, 1}),
          grid(6, {2, 3, 0, 1, 2, 3, 1, 2, 1, 2, 1, 3})},
         {"Rle4OddRun", rle(3, 1, 4, {3, 0x21, 0, 1}, 4), grid(3, {2, 1, 2})},
+        // The low nibble after a literal's last pixel is not a pixel.
+        {"Rle4LiteralUnusedNibble", rle(3, 1, 4, {0, 3, 0x12, 0x3f, 0, 1}, 4), grid(3, {1, 2, 3})},
         // A run of one pixel uses only the high nibble.
         {"Rle4SinglePixelRuns", rle(2, 1, 4, {1, 0x2f, 1, 0x1f, 0, 1}, 4), grid(2, {2, 1})},
     };

@@ -12,7 +12,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,31 +26,28 @@ struct Library : ::testing::Test {
         install_allegro(SYSTEM_NONE, &errno, atexit);
         set_color_depth(32);
     }
-    void TearDown() override {
-        for (int i = 0; i < KEY_MAX; ++i)
-            key[i] = 0;
-    }
+    void TearDown() override { harness::hold_keys({}); }
     static int magenta() { return makecol(255, 0, 255); }
 };
 
 struct Flags {
-    bool cima, baixo, direita, esquerda;
+    bool up, down, right, left;
     bool operator==(const Flags& o) const {
-        return cima == o.cima && baixo == o.baixo && direita == o.direita && esquerda == o.esquerda;
+        return up == o.up && down == o.down && right == o.right && left == o.left;
     }
 };
 std::ostream& operator<<(std::ostream& os, const Flags& f) {
-    return os << (f.cima ? "up " : "") << (f.baixo ? "down " : "") << (f.direita ? "right " : "")
-              << (f.esquerda ? "left " : "") << "|";
+    return os << (f.up ? "up " : "") << (f.down ? "down " : "") << (f.right ? "right " : "")
+              << (f.left ? "left " : "") << "|";
 }
 Flags flags(Jogador& j) {
     return {Probe::bloqcima(j), Probe::bloqbaixo(j), Probe::bloqdireita(j), Probe::bloqesquerda(j)};
 }
 void set_flags(Jogador& j, Flags f) {
-    Probe::bloqcima(j) = f.cima;
-    Probe::bloqbaixo(j) = f.baixo;
-    Probe::bloqdireita(j) = f.direita;
-    Probe::bloqesquerda(j) = f.esquerda;
+    Probe::bloqcima(j) = f.up;
+    Probe::bloqbaixo(j) = f.down;
+    Probe::bloqdireita(j) = f.right;
+    Probe::bloqesquerda(j) = f.left;
 }
 const Flags NONE{false, false, false, false};
 
@@ -64,12 +64,7 @@ void place(Jogador& j, short x, short y, bool lying = false) {
     j.setorientacao(lying ? 2 : 1);
 }
 
-void press(std::initializer_list<int> keys) {
-    for (int i = 0; i < KEY_MAX; ++i)
-        key[i] = 0;
-    for (int k : keys)
-        key[k] = 1;
-}
+void press(std::initializer_list<int> keys) { harness::hold_keys(keys); }
 
 struct Pose {
     short x, y, l, h, sx, sy, orientacao;
@@ -95,37 +90,24 @@ TEST_F(PlayerMoves, TurnsAroundItsCentre) {
         std::vector<int> keys;
         Pose after;
     };
+    // clang-format off
     const Case cases[] = {
-        {"right from upright lies down 56 lower",
-         false,
-         {KEY_RIGHT},
-         {251, 306, 177, 65, 348, 154, 2}},
-        {"left from upright", false, {KEY_LEFT}, {249, 306, 177, 65, 349, 3, 2}},
-        {"down while upright makes no correction",
-         false,
-         {KEY_DOWN},
-         {250, 251, 65, 177, 11, 5, 1}},
-        {"up while upright", false, {KEY_UP}, {250, 249, 65, 177, 173, 5, 1}},
-        {"up from lying stands 56 to the right", true, {KEY_UP}, {306, 249, 65, 177, 173, 5, 1}},
-        {"down from lying", true, {KEY_DOWN}, {306, 251, 65, 177, 11, 5, 1}},
-        {"right while lying", true, {KEY_RIGHT}, {251, 250, 177, 65, 348, 154, 2}},
-        {"up and right: up comes first",
-         false,
-         {KEY_UP, KEY_RIGHT},
-         {250, 249, 65, 177, 173, 5, 1}},
-        {"down and left: down comes first",
-         false,
-         {KEY_LEFT, KEY_DOWN},
-         {250, 251, 65, 177, 11, 5, 1}},
-        {"no key", false, {}, {250, 250, 65, 177, 11, 5, 1}},
+        {"right from upright lies down 56 lower", false, {KEY_RIGHT},         {251, 306, 177, 65, 348, 154, 2}},
+        {"left from upright",                     false, {KEY_LEFT},          {249, 306, 177, 65, 349, 3, 2}},
+        {"down while upright makes no correction", false, {KEY_DOWN},         {250, 251, 65, 177, 11, 5, 1}},
+        {"up while upright",                      false, {KEY_UP},            {250, 249, 65, 177, 173, 5, 1}},
+        {"up from lying stands 56 to the right",  true,  {KEY_UP},            {306, 249, 65, 177, 173, 5, 1}},
+        {"down from lying",                       true,  {KEY_DOWN},          {306, 251, 65, 177, 11, 5, 1}},
+        {"right while lying",                     true,  {KEY_RIGHT},         {251, 250, 177, 65, 348, 154, 2}},
+        {"up and right: up comes first",          false, {KEY_UP, KEY_RIGHT}, {250, 249, 65, 177, 173, 5, 1}},
+        {"down and left: down comes first",       false, {KEY_LEFT, KEY_DOWN}, {250, 251, 65, 177, 11, 5, 1}},
+        {"no key",                                false, {},                  {250, 250, 65, 177, 11, 5, 1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Jogador j;
         place(j, 250, 250, c.lying);
-        for (int i = 0; i < KEY_MAX; ++i)
-            key[i] = 0;
-        for (int k : c.keys)
-            key[k] = 1;
+        harness::hold_keys(c.keys);
         j.Movimento();
         EXPECT_EQ(pose(j), c.after) << c.what;
     }
@@ -149,37 +131,20 @@ TEST_F(PlayerMoves, BlockedKeyFallsThroughToTheNextDirection) {
         std::vector<int> keys;
         short x, y;
     };
+    // clang-format off
     const Case cases[] = {
-        {"up blocked, right taken", {true, false, false, false}, {KEY_UP, KEY_RIGHT}, 251, 306},
-        {"up and down blocked, left taken",
-         {true, true, false, false},
-         {KEY_UP, KEY_DOWN, KEY_LEFT},
-         249,
-         306},
-        {"up blocked, down taken before right",
-         {true, false, false, false},
-         {KEY_UP, KEY_DOWN, KEY_RIGHT},
-         250,
-         251},
-        {"every way blocked",
-         {true, true, true, true},
-         {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT},
-         250,
-         250},
-        {"only the unpressed way free",
-         {true, true, true, false},
-         {KEY_UP, KEY_DOWN, KEY_RIGHT},
-         250,
-         250},
+        {"up blocked, right taken",             {true, false, false, false}, {KEY_UP, KEY_RIGHT}, 251, 306},
+        {"up and down blocked, left taken",     {true, true, false, false},  {KEY_UP, KEY_DOWN, KEY_LEFT}, 249, 306},
+        {"up blocked, down taken before right", {true, false, false, false}, {KEY_UP, KEY_DOWN, KEY_RIGHT}, 250, 251},
+        {"every way blocked",                   {true, true, true, true},    {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT}, 250, 250},
+        {"only the unpressed way free",         {true, true, true, false},   {KEY_UP, KEY_DOWN, KEY_RIGHT}, 250, 250},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Jogador j;
         place(j, 250, 250);
         set_flags(j, c.blocked);
-        for (int i = 0; i < KEY_MAX; ++i)
-            key[i] = 0;
-        for (int k : c.keys)
-            key[k] = 1;
+        harness::hold_keys(c.keys);
         j.Movimento();
         EXPECT_EQ(j.getx(), c.x) << c.what;
         EXPECT_EQ(j.gety(), c.y) << c.what;
@@ -202,14 +167,20 @@ TEST_F(PlayerMoves, EachPlayerAnswersOnlyToItsKeys) {
     };
     for (const Case& c : cases) {
         Jogador j(c.num);
-        EXPECT_EQ(j.getnum(), c.num);
         place(j, 250, 250);
         press({c.key});
         j.Movimento();
         Pose still{250, 250, 65, 177, 11, 5, 1};
         EXPECT_EQ(pose(j) == still, !c.moves) << "player " << c.num << " key " << c.key;
     }
-    EXPECT_EQ(Jogador().getnum(), 1);
+    // Built without a number, a player is player 1.
+    for (auto [k, moves] : {std::pair<int, bool>{KEY_UP, true}, {KEY_W, false}}) {
+        Jogador j;
+        place(j, 250, 250);
+        press({k});
+        j.Movimento();
+        EXPECT_EQ(j.gety() != 250, moves) << "key " << k;
+    }
 }
 
 TEST_F(PlayerMoves, SumsAreStoredBackAs16Bits) {
@@ -234,47 +205,17 @@ TEST_F(PlayerContact, FlagsFromTheOtherPlayer) {
         bool lying1, lying2;
         Flags first, second;
     };
+    // clang-format off
     const Case cases[] = {
-        {"side by side, touching",
-         0,
-         0,
-         65,
-         0,
-         false,
-         false,
-         {true, false, true, false},
-         {true, false, false, true}},
-        {"one pixel apart", 0, 0, 66, 0, false, false, NONE, NONE},
-        {"same place",
-         40,
-         40,
-         40,
-         40,
-         false,
-         false,
-         {true, false, true, false},
-         {true, false, true, false}},
-        {"one above the other, touching",
-         0,
-         0,
-         0,
-         177,
-         false,
-         false,
-         {false, true, true, false},
-         {true, false, true, false}},
-        {"one above the other, a pixel apart", 0, 0, 0, 178, false, false, NONE, NONE},
-        {"overlapping corners",
-         100,
-         100,
-         150,
-         250,
-         false,
-         true,
-         {false, true, true, false},
-         {true, false, false, true}},
-        {"far apart", 0, 0, 400, 300, false, false, NONE, NONE},
+        {"side by side, touching",             0,   0,   65,  0,   false, false, {true, false, true, false},  {true, false, false, true}},
+        {"one pixel apart",                    0,   0,   66,  0,   false, false, NONE, NONE},
+        {"same place",                         40,  40,  40,  40,  false, false, {true, false, true, false},  {true, false, true, false}},
+        {"one above the other, touching",      0,   0,   0,   177, false, false, {false, true, true, false},  {true, false, true, false}},
+        {"one above the other, a pixel apart", 0,   0,   0,   178, false, false, NONE, NONE},
+        {"overlapping corners",                100, 100, 150, 250, false, true,  {false, true, true, false},  {true, false, false, true}},
+        {"far apart",                          0,   0,   400, 300, false, false, NONE, NONE},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Jogador a, b(2);
         place(a, c.x1, c.y1, c.lying1);
@@ -371,32 +312,46 @@ TEST_F(PlayerContact, HeldOnePixelBeyondTheTopBound) {
     EXPECT_TRUE(Probe::bloqcima(a));
 }
 
-TEST_F(Library, FreshCharacterAndItsAccessors) {
-    Tanque t;
-    EXPECT_EQ(t.getorientacao(), 1);
-    EXPECT_EQ(t.getimg(), nullptr);
-    EXPECT_EQ(Probe::buffer(t), nullptr);
-    EXPECT_FALSE(Probe::bloqcima(t) || Probe::bloqbaixo(t) || Probe::bloqdireita(t) ||
-                 Probe::bloqesquerda(t));
-    t.setx(-200);
-    EXPECT_EQ(t.getx(), -200);
-    // Destroying it with a null sheet must not fail.
+// A fresh player is upright with no way blocked: its first step right,
+// without any contact test, lies it down 56 rows lower. A fresh enemy holds
+// no sheet: destroying it releases nothing.
+TEST_F(Library, FreshCharacters) {
+    {
+        Jogador j;
+        j.setx(250);
+        j.sety(250);
+        j.seth(177);
+        j.setl(65);
+        j.setvx(1);
+        j.setvy(1);
+        press({KEY_RIGHT});
+        j.Movimento();
+        EXPECT_EQ(pose(j), (Pose{251, 306, 177, 65, 348, 154, 2}));
+    }
+    harness::Game watch;
+    watch.watch();
+    { Tanque t; }
+    EXPECT_TRUE(watch.of(harness::Call::Destroy).empty());
 }
 
 TEST_F(Library, PlayerReleasesNothingEnemyReleasesItsSheet) {
-    harness::Game watch; // only to count destroy_bitmap calls through the wrapper
+    harness::Game watch;
+    watch.watch(); // records the destroy_bitmap calls made from here on
     BITMAP* sheet = create_bitmap(8, 8);
     {
         Jogador j;
         j.setimg(sheet);
     }
-    // Still a valid bitmap: drawing into it must work.
+    EXPECT_TRUE(watch.of(harness::Call::Destroy).empty()) << "a player releases nothing";
     clear_to_color(sheet, makecol(1, 2, 3));
-    EXPECT_EQ(getpixel(sheet, 0, 0), makecol(1, 2, 3));
+    EXPECT_EQ(getpixel(sheet, 0, 0), makecol(1, 2, 3)) << "the sheet is still a valid bitmap";
     {
         Tanque t;
         t.setimg(sheet);
-    } // released here; a second release would be a double free
+    }
+    ASSERT_EQ(watch.of(harness::Call::Destroy).size(), 1u) << "an enemy releases its sheet";
+    EXPECT_EQ(watch.of(harness::Call::Destroy)[0].bmp, sheet);
+    EXPECT_EQ(watch.bad_destroys, 0);
 }
 
 // Sheet pixels: frame area red, a blue column right outside the frame, and a
@@ -435,9 +390,13 @@ TEST_F(Drawing, PlayersAreDrawnAtHalfTheirSheetFrame) {
     EXPECT_EQ(at(100 + 3, 50 + 3), green()) << "mask colour is not drawn";
     for (int x = 100; x < 165; ++x)
         ASSERT_NE(at(x, 50 + 100), makecol(0, 0, 255)) << "read outside the frame at " << x;
-    // Partly off the left edge: clipped by the library, no fault.
-    j.setx(-200);
+    // Partly off the left edge: the library clips what lies left of column 0.
+    clear_to_color(buffer, green());
+    j.setx(-30);
     j.Desenha();
+    EXPECT_EQ(at(0, 50 + 88), red());
+    EXPECT_EQ(at(34, 50 + 88), red()) << "the frame's last column";
+    EXPECT_EQ(at(35, 50 + 88), green());
     destroy_bitmap(sheet);
 }
 
@@ -465,6 +424,91 @@ TEST_F(Drawing, EnemiesAreDrawnAtTwiceTheirSheetFrame) {
         ASSERT_NE(at(x, 131), makecol(0, 0, 255)) << "first frame read";
     t.setimg(nullptr);
     destroy_bitmap(sheet);
+}
+
+// Every sheet rectangle the characters read while they move through all
+// their frames: as many as they have, inside the smallest sheet that their
+// layout allows, and never two that overlap.
+TEST_F(Library, FramesReadFitTheSheetAndNeverOverlap) {
+    struct Rect {
+        int x, y, w, h;
+        bool operator<(const Rect& o) const {
+            return std::tie(x, y, w, h) < std::tie(o.x, o.y, o.w, o.h);
+        }
+    };
+    std::map<std::string, std::set<Rect>> read;
+    harness::Game watch;
+    watch.watch();
+    watch.on_drawn = [&read](harness::Game&, const harness::Draw& d) {
+        read[d.name].insert(Rect{d.sx, d.sy, d.sw, d.sh});
+    };
+    struct Sheet {
+        const char* name;
+        int w, h;
+        std::size_t frames;
+    };
+    const Sheet sheets[] = {{"player", 703, 359, 4}, {"tank", 62, 31, 2}, {"fish", 96, 30, 3}};
+    BITMAP* buffer = create_bitmap(800, 600);
+    std::map<std::string, BITMAP*> sheet;
+    for (const Sheet& s : sheets) {
+        sheet[s.name] = create_bitmap(s.w, s.h);
+        watch.alive[sheet[s.name]] = s.name;
+    }
+    {
+        Jogador j;
+        j.setimg(sheet["player"]);
+        j.setbuffer(buffer);
+        place(j, 250, 250);
+        for (int k : {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP}) {
+            press({k});
+            j.Movimento();
+            j.Desenha();
+        }
+    }
+    Tanque t;
+    t.setimg(sheet["tank"]);
+    t.setbuffer(buffer);
+    t.setl(31);
+    t.seth(31);
+    t.setx(670);
+    t.sety(470);
+    t.setvy(1);
+    t.setsx(0);
+    t.setsy(0);
+    Peixe p;
+    p.setimg(sheet["fish"]);
+    p.setbuffer(buffer);
+    p.setl(30);
+    p.seth(30);
+    p.setx(50);
+    p.sety(50);
+    p.setsx(3);
+    p.setsy(0);
+    p.setA(0);
+    p.setLA(50);
+    for (int i = 0; i < 1000; ++i) {
+        t.Desenha();
+        t.Movimento();
+        p.Desenha();
+        p.Movimento();
+    }
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        const std::set<Rect>& frames = read[s.name];
+        EXPECT_EQ(frames.size(), s.frames);
+        for (const Rect& a : frames) {
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= s.w && a.y + a.h <= s.h)
+                << "frame at " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+            for (const Rect& b : frames) {
+                if (&a == &b) continue;
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+                             b.y < a.y + a.h)
+                    << "frames at " << a.x << "," << a.y << " and " << b.x << "," << b.y;
+            }
+        }
+    }
+    destroy_bitmap(sheet["player"]); // a player never releases its sheet
+    destroy_bitmap(buffer);
 }
 
 using TankPatrol = Library;
@@ -593,7 +637,6 @@ TEST_F(FishAnimation, PhasesAndTheWrap) {
         p.setA(c.A_before);
         EXPECT_EQ(p.Animacao(), c.phase) << "A " << c.A_before;
         EXPECT_EQ(p.getA(), c.A_after) << "A " << c.A_before;
-        EXPECT_EQ(p.getLA(), c.LA);
     }
 }
 
@@ -627,13 +670,14 @@ TEST_F(SeaScroll, MovesSevenInFifteen) {
         sea.c.Movimento();
         ys.push_back(sea.y());
     }
-    std::vector<short> want;
-    short y = -1200;
-    for (int i = 0; i < 30; ++i) {
-        if (i % 15 <= 6) ++y;
-        want.push_back(y);
+    std::string moves;
+    short before = -1200;
+    for (short y : ys) {
+        moves += y == before ? '-' : 'v';
+        before = y;
     }
-    EXPECT_EQ(ys, want);
+    EXPECT_EQ(moves, "vvvvvvv--------vvvvvvv--------");
+    EXPECT_EQ(ys.back(), -1200 + 14);
 }
 
 TEST_F(SeaScroll, CounterWrapsAfter999) {
@@ -700,9 +744,12 @@ TEST_F(Drawing, LayersDrawAtTheirOwnSizeSkippingMask) {
     layer.Desenha();
     EXPECT_EQ(at(90, 300), red());
     EXPECT_EQ(at(91, 300), green()) << "mask colour leaves the buffer as it was";
+    // Above the top edge: only the picture's last ten rows reach the buffer.
+    clear_to_color(buffer, green());
     layer.sety(-590);
     layer.Desenha();
-    EXPECT_EQ(at(400, 5), green());
+    EXPECT_EQ(at(45, 9), red());
+    EXPECT_EQ(at(45, 10), green());
 }
 
 } // namespace

@@ -2,58 +2,36 @@
 // screens, the dialog answered no and yes, a second game, leave.
 
 #include "Harness.h"
-#include "Jogador.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 using namespace harness;
 
 namespace {
 
-// Straight to a line: walking there is covered by the level tests; here the
-// frames must stay few.
-Step to(const char* what, short x1, short y1, short x2, short y2, std::vector<int> keys,
-        Screen next) {
-    return Step(what, std::move(keys), [=, placed = false](Game& g) mutable {
-        if (!placed) {
-            g.p1().setx(x1);
-            g.p1().sety(y1);
-            g.p2().setx(x2);
-            g.p2().sety(y2);
-            placed = true;
-            return false;
-        }
-        return g.showing() == next;
-    });
-}
-
 TEST(Journey, WholeSessionReleasesAllButTheSixLongLivedPictures) {
     Game g;
-    std::map<BITMAP*, int> destroyed;
     g.script({
         Step("play", {KEY_ENTER}, on(Screen::Level1)),
         Step("walk", {KEY_DOWN, KEY_D}, frames(5)),
-        to("to screen 2", 809, 100, 809, 330, {KEY_RIGHT, KEY_D}, Screen::Level2),
-        to("to screen 3", 100, -189, 300, -189, {KEY_UP, KEY_W}, Screen::Level3),
+        cross("to screen 2", {809, 100}, {809, 330}, {KEY_RIGHT, KEY_D}, Screen::Level2),
+        cross("to screen 3", {100, -189}, {300, -189}, {KEY_UP, KEY_W}, Screen::Level3),
         Step("fish swim", {}, frames(5)),
-        to("back to screen 2", 100, 629, 300, 629, {KEY_DOWN, KEY_S}, Screen::Level2),
-        to("back to screen 1", -189, 100, -189, 330, {KEY_LEFT, KEY_A}, Screen::Level1),
+        cross("back to screen 2", {100, 629}, {300, 629}, {KEY_DOWN, KEY_S}, Screen::Level2),
+        cross("back to screen 1", {-189, 100}, {-189, 330}, {KEY_LEFT, KEY_A}, Screen::Level1),
         Step("escape", {KEY_ESC}, on(Screen::Dialog)),
         Step("no", {KEY_ENTER}, on(Screen::Level1)),
         Step("escape again", {KEY_ESC}, on(Screen::Dialog)),
         Step("yes", {}, on(Screen::Root)).mouse(150, 480, 1),
         Step("second game", {KEY_ENTER}, on(Screen::Level1)).mouse(0, 0, 0),
-        to("to screen 2 again", 809, 100, 809, 330, {KEY_RIGHT, KEY_D}, Screen::Level2),
+        cross("to screen 2 again", {809, 100}, {809, 330}, {KEY_RIGHT, KEY_D}, Screen::Level2),
         Step("escape", {KEY_ESC}, on(Screen::Dialog)),
         Step("yes and leave", {KEY_ESC}, frames(100)).mouse(150, 480, 1),
     });
     ASSERT_TRUE(g.play()) << g.stopped_by;
 
-    for (const Event& e : g.of(Call::Destroy))
-        destroyed[e.bmp]++;
     std::multiset<std::string> kept = g.kept();
     EXPECT_EQ(kept, long_lived());
     EXPECT_EQ(g.bad_destroys, 0);

@@ -12,21 +12,12 @@ using namespace harness;
 
 namespace {
 
-struct Spot {
-    short x, y;
-    bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
-};
-std::ostream& operator<<(std::ostream& os, const Spot& s) {
-    return os << "(" << s.x << ", " << s.y << ")";
-}
-Spot at(Jogador& j) { return {j.getx(), j.gety()}; }
-
 // What stood when a screen was entered: taken at its overlay load, which
 // comes after the entry's placement and before its first frame.
 struct Entry {
     std::string file;
     Spot p1, p2;
-    short sea_y, sea_RV, tank_y;
+    short sea_RV, tank_y;
     int fish_A;
     long frame;
 };
@@ -34,28 +25,24 @@ struct Entry {
 // Straight to screen 1's exit line and over it: for tests of what happens
 // after the passage, walking there is covered elsewhere.
 Step to_screen_2() {
-    return Step("over the line to screen 2", {KEY_RIGHT, KEY_D}, [placed = false](Game& r) mutable {
-        if (!placed) {
-            Probe::x(r.p1()) = Probe::x(r.p2()) = 809;
-            Probe::y(r.p1()) = 100;
-            Probe::y(r.p2()) = 330;
-            placed = true;
-        }
-        return r.showing() == Screen::Level2;
-    });
+    return cross("over the line to screen 2", {809, 100}, {809, 330}, {KEY_RIGHT, KEY_D},
+                 Screen::Level2);
+}
+Step to_screen_3() {
+    return cross("over the line to screen 3", {100, -189}, {300, -189}, {KEY_UP, KEY_W},
+                 Screen::Level3);
 }
 
 struct Level : ::testing::Test {
     std::vector<Entry> entries;
-    int overlays_alive_max = 0;
 
     void watch(Game& g) {
         g.on_load = [this](Game& run, const std::string& file) {
             if (run.loaded_files().size() <= 12) return; // start-up
             Mapa1& m = run.mapa();
-            entries.push_back(Entry{file, at(run.p1()), at(run.p2()), Probe::y(Probe::mar(m)),
-                                    Probe::RV(Probe::mar(m)), Probe::tanque(m).gety(),
-                                    Probe::peixe(m, 1).getA(), run.frame()});
+            entries.push_back(Entry{file, spot(run.p1()), spot(run.p2()), Probe::RV(Probe::mar(m)),
+                                    Probe::tanque(m).gety(), Probe::peixe(m, 1).getA(),
+                                    run.frame()});
         };
     }
     static int overlays(Game& g) {
@@ -69,32 +56,18 @@ struct Level : ::testing::Test {
 TEST_F(Level, BothPlayersThroughEveryPassage) {
     Game g;
     watch(g);
-    int p2_waited = 0; // frames with player 2 past the line and player 1 not
-    g.on_frame = nullptr;
-    g.script({
-        Step("play", {KEY_ENTER}, on(Screen::Level1)),
-        Step("move apart", {KEY_UP, KEY_S}, frames(100),
-             [](Game& r) {
-                 EXPECT_EQ(at(r.p1()), (Spot{250, 150}));
-                 EXPECT_EQ(at(r.p2()), (Spot{450, 326})) << "held a pixel past the bottom bound";
-             }),
-        Step("right to screen 2", {KEY_RIGHT, KEY_D},
-             [&p2_waited](Game& r) {
-                 if (r.showing() == Screen::Level1 && r.p2().getx() >= 810 && r.p1().getx() < 810)
-                     ++p2_waited;
-                 return r.showing() == Screen::Level2;
-             }),
-        Step("left to screen 1", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-        Step("right to screen 2 again", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("player 1 aside", {KEY_RIGHT}, frames(200)),
-        Step("up to screen 3", {KEY_UP, KEY_W}, on(Screen::Level3)),
-        Step("down to screen 2", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
-        Step("leave", {KEY_ESC}, on(Screen::Dialog)),
-        Step("yes by the mouse", {KEY_ESC}, on(Screen::Root)).mouse(150, 480, 1),
-        Step("escape ends the run", {KEY_ESC}, frames(1000)).mouse(0, 0, 0),
-    });
+    g.script(opening_walk() +
+             std::vector<Step>{
+                 Step("left to screen 1", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
+                 Step("right to screen 2 again", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+                 Step("player 1 aside", {KEY_RIGHT}, frames(200)),
+                 Step("up to screen 3", {KEY_UP, KEY_W}, on(Screen::Level3)),
+                 Step("down to screen 2", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
+                 Step("leave", {KEY_ESC}, on(Screen::Dialog)),
+                 Step("yes by the mouse", {KEY_ESC}, on(Screen::Root)).mouse(150, 480, 1),
+                 Step("escape ends the run", {KEY_ESC}, frames(1000)).mouse(0, 0, 0),
+             });
     ASSERT_TRUE(g.play()) << g.stopped_by;
-    EXPECT_GT(p2_waited, 100) << "one player past the line is not enough";
 
     std::vector<std::string> files;
     for (auto& e : entries)
@@ -148,20 +121,11 @@ TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
     int most = 0, least = 99;
     long loads_in_frames = 0;
     Screen before_load = Screen::None;
-    g.on_frame = [&](Game& r) {
-        int n = overlays(r);
-        most = std::max(most, n);
-        least = std::min(least, n);
-    };
-    auto steps = std::vector<Step>{
-        Step("play", {KEY_ENTER}, on(Screen::Level1)),
-        Step("apart", {KEY_UP, KEY_S}, frames(100)),
-        Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-        Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("stop here", {}, [](Game& r) -> bool { r.stop("done"); }),
-    };
-    g.script(steps);
+    g.script(opening_walk() + std::vector<Step>{
+                                  Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
+                                  Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+                                  Step("stop here", {}, [](Game& r) -> bool { r.stop("done"); }),
+                              });
     auto scripted = g.on_frame;
     g.on_frame = [&, scripted](Game& r) {
         int n = overlays(r);
@@ -203,21 +167,18 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
                   Step("place", {KEY_A},
                        [c, row2](Game& r) {
                            Jogador& p1 = r.p1();
-                           p1.setx(-195);
-                           p1.sety(c.y);
                            p1.seth(c.h);
                            p1.setl(c.h == 65 ? 177 : 65);
                            p1.setorientacao(c.h == 65 ? 2 : 1);
-                           r.p2().setx(-189);
-                           r.p2().sety(row2);
+                           place_players(r, {-195, c.y}, {-189, row2});
                            return true;
                        }),
                   Step("cross", {KEY_A}, frames(10))});
         Spot p1{}, p2{};
         g.on_load = [&](Game& r, const std::string& file) {
             if (file == "Barreira1.bmp" && r.frame() > 2) {
-                p1 = at(r.p1());
-                p2 = at(r.p2());
+                p1 = spot(r.p1());
+                p2 = spot(r.p2());
                 r.stop("entered");
             }
         };
@@ -232,29 +193,26 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
     // Each arrival place lies inside the new screen's lines: the first frame
     // after a passage, with the same keys still held, stays on the new screen.
     Game g;
-    std::vector<Screen> shown;
-    g.script({
-        Step("play", {KEY_ENTER}, on(Screen::Level1)),
-        Step("apart", {KEY_UP, KEY_S}, frames(100)),
-        Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("keep right", {KEY_RIGHT, KEY_D}, frames(1),
-             [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level2); }),
-        Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-        Step("keep left", {KEY_LEFT, KEY_A}, frames(1),
-             [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
-        Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("aside", {KEY_RIGHT}, frames(200)),
-        Step("up", {KEY_UP, KEY_W}, on(Screen::Level3)),
-        Step("keep up", {KEY_UP, KEY_W}, frames(1),
-             [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level3); }),
-        Step("down", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
-        Step("keep down", {KEY_DOWN, KEY_S}, frames(1),
-             [](Game& r) {
-                 EXPECT_EQ(r.showing(), Screen::Level2);
-                 EXPECT_EQ(r.p1().gety(), -175) << "arrived at -177, two steps down";
-             }),
-        Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
-    });
+    g.script(opening_walk() + std::vector<Step>{
+                                  Step("keep right", {KEY_RIGHT, KEY_D}, frames(1),
+                                       [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level2); }),
+                                  Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
+                                  Step("keep left", {KEY_LEFT, KEY_A}, frames(1),
+                                       [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
+                                  Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+                                  Step("aside", {KEY_RIGHT}, frames(200)),
+                                  Step("up", {KEY_UP, KEY_W}, on(Screen::Level3)),
+                                  Step("keep up", {KEY_UP, KEY_W}, frames(1),
+                                       [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level3); }),
+                                  Step("down", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
+                                  Step("keep down", {KEY_DOWN, KEY_S}, frames(1),
+                                       [](Game& r) {
+                                           EXPECT_EQ(r.showing(), Screen::Level2);
+                                           EXPECT_EQ(r.p1().gety(), -175)
+                                               << "arrived at -177, two steps down";
+                                       }),
+                                  Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+                              });
     g.play();
     EXPECT_EQ(g.stopped_by, "done");
 }
@@ -265,11 +223,7 @@ TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
               Step("both corners", {},
                    [](Game& r) {
                        // Past the top line already, one step from the left line.
-                       for (Jogador* j : {&r.p1(), &r.p2()}) {
-                           j->sety(-195);
-                           j->setx(-189);
-                       }
-                       r.hold({KEY_LEFT, KEY_A});
+                       place_players(r, {-189, -195}, {-189, -195});
                        return true;
                    }),
               Step("which screen", {KEY_LEFT, KEY_A}, frames(1), [](Game& r) {
@@ -290,8 +244,8 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
         Step("walk", {KEY_RIGHT, KEY_S}, frames(30)),
         Step("escape", {KEY_ESC}, on(Screen::Dialog),
              [&](Game& r) {
-                 before1 = at(r.p1());
-                 before2 = at(r.p2());
+                 before1 = spot(r.p1());
+                 before2 = spot(r.p2());
                  sea = Probe::RV(Probe::mar(r.mapa()));
                  // The dialog opens on option 2: its cursor is at (550, 509).
                  ASSERT_FALSE(r.draws().empty());
@@ -301,8 +255,8 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
              [&](Game& r) {
                  // The no-frame presents what the dialog left in the buffer.
                  EXPECT_EQ(r.showing(), Screen::Dialog);
-                 EXPECT_EQ(at(r.p1()), before1);
-                 EXPECT_EQ(at(r.p2()), before2);
+                 EXPECT_EQ(spot(r.p1()), before1);
+                 EXPECT_EQ(spot(r.p2()), before2);
              }),
         Step("escape alone", {KEY_ESC}, frames(1),
              [&](Game& r) {
@@ -320,45 +274,43 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
 
 TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
     Game g;
-    Entry nested{};
     bool checked_menu = false;
-    g.script({
-        Step("play", {KEY_ENTER}, on(Screen::Level1)),
-        Step("apart", {KEY_UP, KEY_S}, frames(100)),
-        Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-        Step("escape", {KEY_ESC}, on(Screen::Dialog)),
-        Step("yes by keys", {KEY_LEFT}, frames(1)),
-        Step("confirm and let go", {KEY_ENTER}, on(Screen::Root),
-             [&](Game& r) {
-                 checked_menu = true;
-                 for (auto [j, x] : {std::pair<Jogador*, short>{&r.p1(), 250}, {&r.p2(), 450}}) {
-                     EXPECT_EQ(at(*j), (Spot{x, 250}));
-                     EXPECT_EQ(j->getl(), 65);
-                     EXPECT_EQ(j->geth(), 177);
-                     EXPECT_EQ(j->getsx(), 11);
-                     EXPECT_EQ(j->getsy(), 5);
-                     EXPECT_EQ(j->getvx(), 1);
-                     EXPECT_EQ(j->getvy(), 1);
-                     EXPECT_EQ(j->getorientacao(), 1);
-                 }
-                 EXPECT_TRUE(Probe::inicio(r.mapa()));
-             }),
-        Step("new game", {KEY_ENTER}, on(Screen::Level1),
-             [&](Game& r) {
-                 EXPECT_FALSE(Probe::inicio(r.mapa()));
-                 EXPECT_EQ(r.p1().getx(), 250) << "not moved to x 750";
-                 EXPECT_NE(Probe::y(Probe::mar(r.mapa())), -1200 + 1) << "the sea was not reset";
-             }),
-        Step("leave", {KEY_ESC}, on(Screen::Dialog)),
-        Step("yes by the mouse", {KEY_ESC}, frames(1000)).mouse(100, 480, 1),
-    });
+    g.script(
+        opening_walk() +
+        std::vector<Step>{
+            Step("escape", {KEY_ESC}, on(Screen::Dialog)),
+            Step("yes by keys", {KEY_LEFT}, frames(1)),
+            Step(
+                "confirm and let go", {KEY_ENTER}, on(Screen::Root),
+                [&](Game& r) {
+                    checked_menu = true;
+                    for (auto [j, x] : {std::pair<Jogador*, short>{&r.p1(), 250}, {&r.p2(), 450}}) {
+                        EXPECT_EQ(spot(*j), (Spot{x, 250}));
+                        EXPECT_EQ(j->getl(), 65);
+                        EXPECT_EQ(j->geth(), 177);
+                        EXPECT_EQ(j->getsx(), 11);
+                        EXPECT_EQ(j->getsy(), 5);
+                        EXPECT_EQ(j->getvx(), 1);
+                        EXPECT_EQ(j->getvy(), 1);
+                        EXPECT_EQ(j->getorientacao(), 1);
+                    }
+                    EXPECT_TRUE(Probe::inicio(r.mapa()));
+                }),
+            Step("new game", {KEY_ENTER}, on(Screen::Level1),
+                 [&](Game& r) {
+                     EXPECT_FALSE(Probe::inicio(r.mapa()));
+                     EXPECT_EQ(r.p1().getx(), 250) << "not moved to x 750";
+                     EXPECT_NE(Probe::y(Probe::mar(r.mapa())), -1200 + 1)
+                         << "the sea was not reset";
+                 }),
+            Step("leave", {KEY_ESC}, on(Screen::Dialog)),
+            Step("yes by the mouse", {KEY_ESC}, frames(1000)).mouse(100, 480, 1),
+        });
     // Enter confirms the dialog; let it go during the nested menu's pause so
     // that the menu shows instead of starting a game at once.
-    int pauses = 0;
-    g.on_rest = [&pauses](Game& r, unsigned ms) {
-        if (ms == 200 && key[KEY_ENTER] && r.showing() == Screen::Dialog && ++pauses == 1)
-            r.hold({});
-    };
+    g.on_rest = at_nested_menu_pause([](Game& r, int nth) {
+        if (nth == 1) r.hold({});
+    });
     ASSERT_TRUE(g.play()) << g.stopped_by;
     EXPECT_TRUE(checked_menu);
     // Out: nested menu left by Escape; the first nested game was started by
@@ -367,6 +319,229 @@ TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
     std::vector<unsigned> tail(rests.end() - 3, rests.end());
     EXPECT_EQ(tail, (std::vector<unsigned>{10, 100, 10}));
     EXPECT_EQ(g.of(Call::ShowMouse).size(), 1u);
+}
+
+// The way to a screen from the top root menu, straight over each line.
+std::vector<Step> route_to(Screen s) {
+    std::vector<Step> steps = {Step("play", {KEY_ENTER}, on(Screen::Level1))};
+    if (s != Screen::Level1) steps.push_back(to_screen_2());
+    if (s == Screen::Level3) steps.push_back(to_screen_3());
+    return steps;
+}
+
+// A player ready to move along one axis: lying for left and right, upright
+// for up and down, so that no turn shifts it on the way.
+void pose(Jogador& j, bool lying) {
+    j.setl(lying ? 177 : 65);
+    j.seth(lying ? 65 : 177);
+    j.setsx(lying ? 348 : 11);
+    j.setsy(lying ? 154 : 5);
+    j.setorientacao(lying ? 2 : 1);
+}
+
+const int kArrows[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};
+const int kWasd[] = {KEY_W, KEY_S, KEY_D, KEY_A};
+enum Way { Up, Down, Right, Left };
+const char* const kWays[] = {"up", "down", "right", "left"};
+
+TEST_F(Level, AHeldKeyStopsOneStepPastTheScreensBound) {
+    struct Case {
+        Screen screen;
+        Way way;
+        Spot from, to; // of the moving player
+        Spot other;    // the other player, out of the way and holding no key
+    };
+    // clang-format off
+    const Case cases[] = {
+        // screen 1: left 91, right 1000, top 92, bottom 502
+        {Screen::Level1, Left,  {121, 100},  {90, 100},   {500, 300}},
+        {Screen::Level1, Right, {793, 100},  {824, 100},  {500, 300}},
+        {Screen::Level1, Up,    {100, 122},  {100, 91},   {500, 300}},
+        {Screen::Level1, Down,  {100, 295},  {100, 326},  {500, 300}},
+        // screen 2: left -200, right 600, top -200, bottom 600
+        {Screen::Level2, Left,  {-170, -150}, {-201, -150}, {300, 300}},
+        {Screen::Level2, Right, {393, -150},  {424, -150},  {300, 300}},
+        {Screen::Level2, Up,    {-150, -170}, {-150, -201}, {300, 300}},
+        {Screen::Level2, Down,  {-150, 393},  {-150, 424},  {300, 300}},
+        // screen 3: left 0, right 600, top 0, bottom 900
+        {Screen::Level3, Left,  {30, 20},    {-1, 20},    {400, 300}},
+        {Screen::Level3, Right, {393, 20},   {424, 20},   {400, 300}},
+        {Screen::Level3, Up,    {20, 30},    {20, -1},    {400, 300}},
+        {Screen::Level3, Down,  {20, 693},   {20, 724},   {400, 300}},
+    };
+    // clang-format on
+    for (Screen screen : {Screen::Level1, Screen::Level2, Screen::Level3}) {
+        SCOPED_TRACE(screen_name(screen));
+        std::vector<Step> steps = route_to(screen);
+        for (const Case& c : cases) {
+            if (c.screen != screen) continue;
+            for (int player : {1, 2}) {
+                std::string what = std::string(kWays[c.way]) + ", player " + std::to_string(player);
+                steps.push_back(Step("place: " + what, {}, [c, player](Game& r) {
+                    Jogador& mover = player == 1 ? r.p1() : r.p2();
+                    Jogador& other = player == 1 ? r.p2() : r.p1();
+                    pose(mover, c.way == Left || c.way == Right);
+                    pose(other, false);
+                    if (player == 1)
+                        place_players(r, c.from, c.other);
+                    else
+                        place_players(r, c.other, c.from);
+                    return true;
+                }));
+                // Thirty steps reach the bound; the rest must leave the player there.
+                steps.push_back(Step("hold: " + what, {(player == 1 ? kArrows : kWasd)[c.way]},
+                                     frames(60), [c, player, what, screen](Game& r) {
+                                         Jogador& mover = player == 1 ? r.p1() : r.p2();
+                                         Jogador& other = player == 1 ? r.p2() : r.p1();
+                                         EXPECT_EQ(spot(mover), c.to) << what;
+                                         EXPECT_EQ(spot(other), c.other) << what;
+                                         EXPECT_EQ(r.showing(), screen) << what;
+                                     }));
+            }
+        }
+        steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
+        Options o;
+        o.fast = true;
+        Game g(o);
+        g.script(steps);
+        g.play();
+        EXPECT_EQ(g.stopped_by, "done");
+    }
+}
+
+TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
+    // Each line with one player a step short and holding no key while the
+    // other walks over it: the screen stays. Then both a step short, both
+    // walking: the very next frame shows the next screen.
+    struct Exit {
+        Screen from, to;
+        Way way;
+        Spot p1, p2; // one step short of the line
+    };
+    const Exit exits[] = {
+        {Screen::Level1, Screen::Level2, Right, {809, 100}, {809, 330}},
+        {Screen::Level2, Screen::Level1, Left, {-189, 100}, {-189, 330}},
+        {Screen::Level2, Screen::Level3, Up, {100, -189}, {300, -189}},
+        {Screen::Level3, Screen::Level2, Down, {100, 629}, {300, 629}},
+    };
+    for (const Exit& e : exits) {
+        std::string line = std::string(screen_name(e.from)) + ", " + kWays[e.way];
+        SCOPED_TRACE(line);
+        std::vector<Step> steps = route_to(e.from);
+        auto place = [e](Game& r) {
+            place_players(r, e.p1, e.p2);
+            return true;
+        };
+        const int k1 = kArrows[e.way], k2 = kWasd[e.way];
+        for (auto [held_back, keys] : {std::pair<int, int>{1, k2}, {2, k1}}) {
+            steps.push_back(Step("place", {}, place));
+            steps.push_back(Step("player " + std::to_string(held_back) + " held back", {keys},
+                                 frames(5), [e, held_back](Game& r) {
+                                     EXPECT_EQ(r.showing(), e.from)
+                                         << "player " << held_back << " held back";
+                                     Jogador& waiting = held_back == 1 ? r.p1() : r.p2();
+                                     EXPECT_EQ(spot(waiting), held_back == 1 ? e.p1 : e.p2);
+                                 }));
+        }
+        steps.push_back(Step("place", {}, place));
+        // The very next frame: one step takes both over.
+        steps.push_back(Step("both over", {k1, k2}, frames(1),
+                             [e](Game& r) { EXPECT_EQ(r.showing(), e.to) << "both over"; }));
+        steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
+        Options o;
+        o.fast = true;
+        Game g(o);
+        g.script(steps);
+        g.play();
+        EXPECT_EQ(g.stopped_by, "done");
+    }
+}
+
+// One drawing call as text: file, the sheet rectangle for the characters,
+// and where it lands.
+std::string drawn(const Draw& d) {
+    std::string out = d.name;
+    if (d.stretch)
+        out += " " + std::to_string(d.sx) + "," + std::to_string(d.sy) + " " +
+               std::to_string(d.sw) + "x" + std::to_string(d.sh);
+    out += " at " + std::to_string(d.dx) + "," + std::to_string(d.dy);
+    if (d.stretch) out += " " + std::to_string(d.dw) + "x" + std::to_string(d.dh);
+    return out;
+}
+// The frame's last pass, from its sea on: a passage's frame is drawn but
+// never presented, so its calls come first in the next frame's record.
+std::vector<std::string> drawn(const std::vector<Draw>& draws) {
+    std::vector<std::string> out;
+    for (const Draw& d : draws) {
+        if (d.name == "mar.bmp") out.clear();
+        out.push_back(drawn(d));
+    }
+    return out;
+}
+
+TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
+    Game g;
+    std::vector<std::string> screen1, screen2, screen3;
+    // Frame of screen 3, counted from its first, at which each fish first shows another frame.
+    long first_change[3] = {-1, -1, -1};
+    long on_screen3 = 0;
+    long overlay_unlike = -1;
+    std::string tank_next;
+    // Each passage's check runs at the first frame of the screen it enters.
+    Step into2 = to_screen_2(), into3 = to_screen_3();
+    into2.check = [&](Game& r) { screen2 = drawn(r.draws()); };
+    into3.check = [&](Game& r) { screen3 = drawn(r.draws()); };
+    g.script({
+        Step("play", {KEY_ENTER}, on(Screen::Level1),
+             [&](Game& r) {
+                 screen1 = drawn(r.draws());
+                 std::vector<Draw> players;
+                 for (const Draw& d : r.draws())
+                     if (d.stretch) players.push_back(d);
+                 overlay_unlike = pixels_unlike(Probe::img(Probe::fundo(r.mapa())), 0, 0, players);
+             }),
+        std::move(into2),
+        Step("second frame of screen 2", {}, frames(1),
+             [&](Game& r) { tank_next = drawn(r.draws()).back(); }),
+        std::move(into3),
+        Step("the fish swim", {},
+             [&](Game& r) {
+                 ++on_screen3;
+                 for (const Draw& d : r.draws()) {
+                     if (d.name != "Aquatico1.bmp") continue;
+                     int n = d.dx == 50 ? 0 : d.dx == 210 ? 1 : 2;
+                     if (d.sx != 3 && first_change[n] < 0) first_change[n] = on_screen3;
+                 }
+                 return on_screen3 >= 300;
+             })
+            .within(400),
+        Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+    });
+    g.play();
+    ASSERT_EQ(g.stopped_by, "done");
+    // The sea, then the barrier, then the players where they start.
+    EXPECT_EQ(screen1, (std::vector<std::string>{
+                           "mar.bmp at 0,-1200",
+                           "Barreira1.bmp at 0,0",
+                           "Objeto1b.bmp 11,5 130x354 at 250,250 65x177",
+                           "Objeto2b.bmp 11,5 130x354 at 450,250 65x177",
+                       }));
+    EXPECT_EQ(overlay_unlike, 0) << "the barrier's pixels where it belongs, under the players";
+    // The tank over the players, where it starts, first frame doubled.
+    ASSERT_EQ(screen2.size(), 5u);
+    EXPECT_EQ(screen2[1], "Praia1.bmp at 0,0");
+    EXPECT_EQ(screen2[4], "Tanque1.bmp 0,0 31x31 at 670,470 62x62");
+    EXPECT_EQ(tank_next, "Tanque1.bmp 0,0 31x31 at 670,469 62x62") << "turned, one row up";
+    // The fish under the players, each at its place, first frame doubled.
+    ASSERT_EQ(screen3.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(screen3.begin() + 2, screen3.begin() + 5),
+              (std::vector<std::string>{"Aquatico1.bmp 3,0 30x30 at 50,50 60x60",
+                                        "Aquatico1.bmp 3,0 30x30 at 210,110 60x60",
+                                        "Aquatico1.bmp 3,0 30x30 at 355,178 60x60"}));
+    // The first frame shows the start frame, then 50, 100 and 250 steps show it too.
+    EXPECT_EQ(first_change[0], 51);
+    EXPECT_EQ(first_change[1], 101);
+    EXPECT_EQ(first_change[2], 251);
 }
 
 } // namespace

@@ -26,13 +26,6 @@ struct Route {
     long early_pauses = 0; // 10 or 100 ms pauses before the run was ending
 };
 
-void teleport(Game& g, short x1, short y1, short x2, short y2) {
-    Probe::x(g.p1()) = x1;
-    Probe::y(g.p1()) = y1;
-    Probe::x(g.p2()) = x2;
-    Probe::y(g.p2()) = y2;
-}
-
 void drive(Game& g, Route& r) {
     switch (g.showing()) {
     case Screen::Dialog:
@@ -69,21 +62,21 @@ void drive(Game& g, Route& r) {
     }
     switch (g.showing()) {
     case Screen::Level1:
-        teleport(g, 809, 100, 809, 330);
+        place_players(g, {809, 100}, {809, 330});
         g.hold({KEY_RIGHT, KEY_D});
         break;
     case Screen::Level2:
         if (r.next_from_2 == 1) {
-            teleport(g, -189, 100, -189, 330);
+            place_players(g, {-189, 100}, {-189, 330});
             g.hold({KEY_LEFT, KEY_A});
         } else {
-            teleport(g, 100, -189, 300, -189);
+            place_players(g, {100, -189}, {300, -189});
             g.hold({KEY_UP, KEY_W});
         }
         r.next_from_2 = 4 - r.next_from_2;
         break;
     default:
-        teleport(g, 100, 629, 300, 629);
+        place_players(g, {100, 629}, {300, 629});
         g.hold({KEY_DOWN, KEY_S});
         break;
     }

@@ -183,13 +183,13 @@ const Zone kZones[] = {
     {"dialog option 2", Screen::Dialog, 2, 509, 688, 441, 514},
 };
 
-struct Probe {
+struct EdgePoint {
     const char* edge;
     int x, y;
     bool in;
 };
 // Each bound and the pixel past it, the other coordinate mid-zone.
-std::vector<Probe> edges(const Zone& z) {
+std::vector<EdgePoint> edges(const Zone& z) {
     int mx = (z.x0 + z.x1) / 2, my = (z.y0 + z.y1) / 2;
     return {{"x0", z.x0, my, false}, {"x0+1", z.x0 + 1, my, true},
             {"x1", z.x1, my, true},  {"x1+1", z.x1 + 1, my, false},
@@ -214,7 +214,7 @@ std::vector<In> approach(const Zone& z, int& before) {
 
 // The two presents after the probe is applied: the first pass draws the old
 // cursor, so a highlight shows in the second.
-std::string expected(const Zone& z, const Probe& p, int button, int before) {
+std::string expected(const Zone& z, const EdgePoint& p, int button, int before) {
     std::string stay = z.screen == Screen::Root ? "root " : "dialog ";
     std::string was = stay + std::to_string(before);
     if (z.screen == Screen::Credits)
@@ -229,7 +229,7 @@ std::string expected(const Zone& z, const Probe& p, int button, int before) {
 void check_zone_edges(Screen screen) {
     for (const Zone& z : kZones) {
         if (z.screen != screen) continue;
-        for (const Probe& p : edges(z)) {
+        for (const EdgePoint& p : edges(z)) {
             for (int button : {0, 1}) {
                 SCOPED_TRACE(std::string(z.name) + " at " + p.edge + " (" + std::to_string(p.x) +
                              ", " + std::to_string(p.y) + "), button " + std::to_string(button));
@@ -412,13 +412,10 @@ TEST(MenuRoot, ReturnsAfterAGameAccordingToHowItStarted) {
         MenuRun r;
         r.inputs = plus(plus({c.start}, {press({KEY_ESC}), press({KEY_LEFT}), press({KEY_ENTER})}),
                         c.then);
-        bool entered = false, released = !c.release_on_draw;
-        r.on_rest = [&](Game& g, unsigned ms) {
-            if (ms == 200 && g.frame() == 4 && !entered) {
-                entered = true;
-                apply(g, c.at_entry);
-            }
-        };
+        bool released = !c.release_on_draw;
+        r.on_rest = at_nested_menu_pause([&c](Game& g, int nth) {
+            if (nth == 1) apply(g, c.at_entry);
+        });
         r.on_drawn = [&](Game& g, const Draw& d) {
             if (!released && d.name == "Menucreditos.bmp") {
                 released = true;
@@ -588,13 +585,9 @@ TEST(MenuDialog, YesOpensARootMenuOnOption1AfterItsPause) {
         SCOPED_TRACE(c.name);
         MenuRun r;
         r.inputs = kToYes;
-        bool entered = false;
-        r.on_rest = [&](Game& g, unsigned ms) {
-            if (ms == 200 && g.frame() == 4 && !entered) {
-                entered = true;
-                apply(g, c.at_entry);
-            }
-        };
+        r.on_rest = at_nested_menu_pause([&c](Game& g, int nth) {
+            if (nth == 1) apply(g, c.at_entry);
+        });
         r.go();
         EXPECT_EQ(r.story(3), c.story);
     }
@@ -659,6 +652,51 @@ TEST(MenuBuffer, FirstPassesDrawOverWhatIsLeft) {
         EXPECT_EQ(got, c.painted);
         EXPECT_EQ(s.clears, 0);
     }
+}
+
+// ---------------------------------------------------------------- pixels
+
+// Pixels of a menu picture that its frame does not show where the picture
+// belongs, at (0, 0), under the cursors drawn after it.
+long unlike_at_origin(Game& g, const char* name, BITMAP* picture) {
+    const std::vector<Draw>& draws = g.draws();
+    std::size_t last = draws.size();
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        if (!draws[i].stretch && draws[i].name == name) last = i;
+    if (last == draws.size()) {
+        ADD_FAILURE() << name << " not drawn";
+        return -1;
+    }
+    std::vector<Draw> over(draws.begin() + static_cast<long>(last) + 1, draws.end());
+    return pixels_unlike(picture, 0, 0, over);
+}
+
+TEST(MenuPictures, EachIsShownWholeAtTheTopLeftCorner) {
+    Game g;
+    long root = -1, credits = -1, dialog = -1;
+    g.script({
+        Step("root menu", {}, on(Screen::Root),
+             [&](Game& r) {
+                 root = unlike_at_origin(r, "Menuraiz.bmp", Probe::fundoraiz(r.menu()));
+             }),
+        Step("credits", {}, on(Screen::Credits),
+             [&](Game& r) {
+                 credits = unlike_at_origin(r, "Menucreditos.bmp", Probe::fundocreditos(r.menu()));
+             })
+            .mouse(kRoot2.x, kRoot2.y, 1),
+        Step("back", {}, on(Screen::Root)).mouse(kBack.x, kBack.y, 1),
+        Step("play", {}, on(Screen::Level1)).mouse(kRoot1.x, kRoot1.y, 1),
+        Step("exit dialog", {KEY_ESC}, on(Screen::Dialog),
+             [&](Game& r) {
+                 dialog = unlike_at_origin(r, "Menusair.bmp", Probe::fundosair(r.menu()));
+                 r.stop("done");
+             }),
+    });
+    g.play();
+    ASSERT_EQ(g.stopped_by, "done");
+    EXPECT_EQ(root, 0);
+    EXPECT_EQ(credits, 0);
+    EXPECT_EQ(dialog, 0);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ struct Start : ::testing::Test {
     void start(Game& r) {
         r.on_frame = [](Game& run) { run.stop("first frame"); };
         r.play();
+        ASSERT_EQ(r.stopped_by, "first frame");
     }
 };
 
@@ -45,32 +46,35 @@ TEST_F(Start, StartsTheLibraryBeforeAnyBitmap) {
     EXPECT_EQ(r.of(Call::Create).at(0).value, 800);
 }
 
-TEST_F(Start, PlayersStartWithTheirValues) {
+// Where the players are drawn at first is in the level's tests; here, what
+// their first steps show of their start values: each answers to its own
+// keys only, steps one pixel, and stands upright 65 x 177 (lying down moves
+// it 56 rows down, standing up again 56 columns right).
+TEST_F(Start, PlayersFirstStepsShowTheirStartValues) {
     Game r;
-    r.on_frame = [](Game& run) {
-        struct Want {
-            Jogador& j;
-            short num, x;
-            const char* sheet;
-        };
-        for (Want w :
-             {Want{run.p1(), 1, 250, "Objeto1b.bmp"}, Want{run.p2(), 2, 450, "Objeto2b.bmp"}}) {
-            EXPECT_EQ(w.j.getnum(), w.num);
-            EXPECT_EQ(w.j.getx(), w.x);
-            EXPECT_EQ(w.j.gety(), 250);
-            EXPECT_EQ(w.j.geth(), 177);
-            EXPECT_EQ(w.j.getl(), 65);
-            EXPECT_EQ(w.j.getvx(), 1);
-            EXPECT_EQ(w.j.getvy(), 1);
-            EXPECT_EQ(w.j.getsx(), 11);
-            EXPECT_EQ(w.j.getsy(), 5);
-            EXPECT_EQ(w.j.getorientacao(), 1);
-            EXPECT_EQ(run.name_of(w.j.getimg()), w.sheet);
-            EXPECT_FALSE(Probe::bloqcima(w.j) || Probe::bloqbaixo(w.j) || Probe::bloqdireita(w.j) ||
-                         Probe::bloqesquerda(w.j));
-        }
-        run.stop("checked");
-    };
+    r.script({
+        Step("play", {KEY_ENTER}, on(Screen::Level1),
+             [](Game& run) {
+                 EXPECT_EQ(spot(run.p1()), (Spot{250, 250}));
+                 EXPECT_EQ(spot(run.p2()), (Spot{450, 250}));
+             }),
+        Step("player 1 right", {KEY_RIGHT}, frames(1),
+             [](Game& run) {
+                 EXPECT_EQ(spot(run.p1()), (Spot{251, 306}));
+                 EXPECT_EQ(spot(run.p2()), (Spot{450, 250}));
+             }),
+        Step("player 2 right", {KEY_D}, frames(1),
+             [](Game& run) {
+                 EXPECT_EQ(spot(run.p1()), (Spot{251, 306}));
+                 EXPECT_EQ(spot(run.p2()), (Spot{451, 306}));
+             }),
+        Step("both up", {KEY_UP, KEY_W}, frames(1),
+             [](Game& run) {
+                 EXPECT_EQ(spot(run.p1()), (Spot{307, 305}));
+                 EXPECT_EQ(spot(run.p2()), (Spot{507, 305}));
+                 run.stop("checked");
+             }),
+    });
     r.play();
     EXPECT_EQ(r.stopped_by, "checked");
 }
@@ -122,6 +126,7 @@ TEST(Depth, DesktopDepthIsKeptAndZeroMeans32) {
             run.stop("first frame");
         };
         r.play();
+        ASSERT_EQ(r.stopped_by, "first frame") << "desktop depth " << c.desktop;
         ASSERT_EQ(r.of(Call::SetGfx).size(), 1u);
         EXPECT_EQ(r.of(Call::SetGfx)[0].value, c.window) << "desktop depth " << c.desktop;
     }
@@ -173,11 +178,9 @@ TEST(Game, NoMouseStillPlays) {
               Step("yes, then escape in the root menu", {KEY_ENTER}, frames(1))});
     // Enter answers yes; the root menu then still sees it and starts a new game. The
     // second time the script swaps Enter for Escape during the root menu's pause.
-    int yes = 0;
-    r.on_rest = [&yes](Game& run, unsigned ms) {
-        if (ms == 200 && run.showing() == Screen::Dialog && key[KEY_ENTER] && ++yes == 2)
-            run.hold({KEY_ESC});
-    };
+    r.on_rest = at_nested_menu_pause([](Game& run, int nth) {
+        if (nth == 2) run.hold({KEY_ESC});
+    });
     EXPECT_TRUE(r.play()) << r.stopped_by;
     EXPECT_EQ(r.of(Call::Mouse).size(), 1u);
 }

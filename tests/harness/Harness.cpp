@@ -153,8 +153,15 @@ Game::Game(Options options) : options_(std::move(options)) {
 }
 
 Game::~Game() {
-    if (running == this) running = nullptr;
+    if (running == this) running = watching_ ? watching_before_ : nullptr;
     delete[] storage_;
+}
+
+void Game::watch() {
+    if (started_) throw std::logic_error("a Game that plays records its own run");
+    if (!watching_) watching_before_ = running;
+    watching_ = true;
+    running = this;
 }
 
 Principal& Game::app() { return *reinterpret_cast<Principal*>(storage_); }
@@ -167,11 +174,80 @@ BITMAP* Game::shown() const { return screen; }
 
 void Game::hold(std::initializer_list<int> keys) { hold(std::vector<int>(keys)); }
 
-void Game::hold(const std::vector<int>& keys) {
+void Game::hold(const std::vector<int>& keys) { hold_keys(keys); }
+
+void hold_keys(const std::vector<int>& keys) {
     for (int i = 0; i < KEY_MAX; ++i)
         key[i] = 0;
     for (int k : keys)
         key[k] = 1;
+}
+
+std::ostream& operator<<(std::ostream& os, const Spot& s) {
+    return os << "(" << s.x << ", " << s.y << ")";
+}
+
+Spot spot(Jogador& j) { return {j.getx(), j.gety()}; }
+
+void place_players(Game& g, Spot p1, Spot p2) {
+    g.p1().setx(p1.x);
+    g.p1().sety(p1.y);
+    g.p2().setx(p2.x);
+    g.p2().sety(p2.y);
+}
+
+Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen next) {
+    return Step(std::move(what), std::move(keys), [=, placed = false](Game& g) mutable {
+        if (!placed) {
+            place_players(g, p1, p2);
+            placed = true;
+            return false;
+        }
+        return g.showing() == next;
+    });
+}
+
+std::vector<Step> opening_walk() {
+    return {
+        Step("play", {KEY_ENTER}, on(Screen::Level1)),
+        Step("move apart", {KEY_UP, KEY_S}, frames(100)),
+        Step("right to screen 2", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+    };
+}
+
+std::vector<Step> operator+(std::vector<Step> a, std::vector<Step> b) {
+    for (Step& s : b)
+        a.push_back(std::move(s));
+    return a;
+}
+
+long pixels_unlike(BITMAP* picture, int x, int y, const std::vector<Draw>& covered) {
+    const int mask = bitmap_mask_color(picture);
+    long unlike = 0;
+    for (int py = 0; py < picture->h; ++py) {
+        int sy = y + py;
+        if (sy < 0 || sy >= screen->h) continue;
+        for (int px = 0; px < picture->w; ++px) {
+            int sx = x + px;
+            if (sx < 0 || sx >= screen->w) continue;
+            int want = getpixel(picture, px, py);
+            if (want == mask) continue;
+            bool hidden = false;
+            for (const Draw& d : covered)
+                hidden =
+                    hidden || (sx >= d.dx && sx < d.dx + d.dw && sy >= d.dy && sy < d.dy + d.dh);
+            if (!hidden && getpixel(screen, sx, sy) != want) ++unlike;
+        }
+    }
+    return unlike;
+}
+
+std::function<void(Game&, unsigned)> at_nested_menu_pause(std::function<void(Game&, int)> act) {
+    // A yes raises the level's start flag before it opens the root menu; the
+    // dialog's own pauses come while the flag is down.
+    return [act = std::move(act), seen = 0](Game& g, unsigned ms) mutable {
+        if (ms == 200 && g.showing() == Screen::Dialog && Probe::inicio(g.mapa())) act(g, ++seen);
+    };
 }
 
 void Game::pointer(int x, int y, int buttons) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -142,6 +143,10 @@ class Game {
     // (the reason is in stopped_by).
     bool play();
 
+    // Instead of play(): records the library calls of code the test runs
+    // itself, such as a character it builds, until this Game is destroyed.
+    void watch();
+
     // While the game runs.
     Principal& app();
     Jogador& p1();
@@ -200,12 +205,47 @@ class Game {
     long step_start_ = 0;
     char* stack_top_ = nullptr;
     std::string saved_cwd_;
-
-    friend struct Access;
+    Game* watching_before_ = nullptr;
+    bool watching_ = false;
 };
 
 // The run in progress, for the wrapped library calls.
 Game* current();
+
+// Holds exactly these keys (all others up), for the game's next key tests.
+void hold_keys(const std::vector<int>& keys);
+
+// A player's place on screen.
+struct Spot {
+    short x, y;
+    bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Spot& o) const { return !(*this == o); }
+};
+std::ostream& operator<<(std::ostream& os, const Spot& s);
+Spot spot(Jogador& j);
+
+// Puts both players at these places; sizes, frames and poses stay.
+void place_players(Game& g, Spot p1, Spot p2);
+
+// Puts both players at these places once, then holds the keys until the
+// screen shows `next`: straight to a line without walking there.
+Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen next);
+
+// The opening walk from the top root menu: play, the players apart (player
+// 1 up 100 rows, player 2 down against screen 1's bottom bound), right to
+// screen 2.
+std::vector<Step> opening_walk();
+std::vector<Step> operator+(std::vector<Step> a, std::vector<Step> b);
+
+// Pixels of `picture`, drawn at (x, y), that the presented screen does not
+// show: mask-colour pixels, pixels off the screen and pixels inside any of
+// the `covered` draws' destinations are not counted.
+long pixels_unlike(BITMAP* picture, int x, int y, const std::vector<Draw>& covered = {});
+
+// An on_rest hook that runs `act` at the entry pause (200 ms) of each root
+// menu opened by a yes in the exit dialog, with its count (1 for the first):
+// there the test changes the keys that the nested menu's first pass sees.
+std::function<void(Game&, unsigned)> at_nested_menu_pause(std::function<void(Game&, int)> act);
 
 // What the game keeps until the process ends: the players' sheets, the
 // cursor's sheet and the three menu pictures.

@@ -89,16 +89,6 @@ bool is_mask(BITMAP* b, int x, int y) { return getpixel(b, x, y) == mask(); }
 // ---------------------------------------------------------------- checks
 // Each returns an empty string when the picture is right, else the first fault.
 
-std::string overlap_problem(const std::vector<Rect>& frames) {
-    for (size_t i = 0; i < frames.size(); ++i)
-        for (size_t j = i + 1; j < frames.size(); ++j) {
-            const Rect &a = frames[i], &b = frames[j];
-            if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
-                return "frames " + str(a) + " and " + str(b) + " overlap";
-        }
-    return "";
-}
-
 // Every frame holds a drawing that keeps `margin` mask pixels from the
 // frame's edge, and every pixel outside the frames is mask colour.
 std::string sheet_problem(BITMAP* b, const std::vector<Rect>& frames, int margin) {
@@ -236,11 +226,6 @@ TEST_F(Pictures, FilesAreUncompressed24BitBmps) {
         EXPECT_EQ(h[30] | h[31] << 8 | h[32] << 16 | h[33] << 24, 0) << "compression";
         EXPECT_NE(load(name), nullptr);
     }
-}
-
-TEST_F(Pictures, FrameTablesDoNotOverlap) {
-    for (const auto* frames : {&kPlayerFrames, &kTankFrames, &kFishFrames})
-        EXPECT_EQ(overlap_problem(*frames), "");
 }
 
 TEST_F(Pictures, SheetsHoldEveryFrameAndNothingElse) {
