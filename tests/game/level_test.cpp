@@ -67,7 +67,7 @@ struct Level : ::testing::Test {
 };
 
 TEST_F(Level, BothPlayersThroughEveryPassage) {
-    Game g;
+    Game g(fast_options());
     watch(g);
     int p2_waited = 0; // frames with player 2 past the line and player 1 not
     g.on_frame = nullptr;
@@ -144,7 +144,7 @@ TEST_F(Level, BothPlayersThroughEveryPassage) {
 }
 
 TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
-    Game g;
+    Game g(fast_options());
     int most = 0, least = 99;
     long loads_in_frames = 0;
     Screen before_load = Screen::None;
@@ -198,7 +198,7 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
         // Player 1 already waits past the left line in the pose under test;
         // player 2, on a row of its own, makes the crossing step.
         const short row2 = c.y > 250 ? 100 : 400;
-        Game g;
+        Game g(fast_options());
         g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
                   Step("place", {KEY_A},
                        [c, row2](Game& r) {
@@ -231,7 +231,7 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
 TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
     // Each arrival place lies inside the new screen's lines: the first frame
     // after a passage, with the same keys still held, stays on the new screen.
-    Game g;
+    Game g(fast_options());
     std::vector<Screen> shown;
     g.script({
         Step("play", {KEY_ENTER}, on(Screen::Level1)),
@@ -260,7 +260,7 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
 }
 
 TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
-    Game g;
+    Game g(fast_options());
     g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
               Step("both corners", {},
                    [](Game& r) {
@@ -282,7 +282,7 @@ TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
 }
 
 TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
-    Game g;
+    Game g(fast_options());
     Spot before1{}, before2{};
     short sea = 0;
     g.script({
@@ -319,7 +319,7 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
 }
 
 TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
-    Game g;
+    Game g(fast_options());
     Entry nested{};
     bool checked_menu = false;
     g.script({

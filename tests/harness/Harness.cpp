@@ -100,6 +100,12 @@ const char* screen_name(Screen s) {
     return "?";
 }
 
+Options fast_options() {
+    Options o;
+    o.fast = true;
+    return o;
+}
+
 std::function<bool(Game&)> frames(long n) {
     return [n, start = -1L](Game& r) mutable {
         if (start < 0) start = r.frame() - 1;

@@ -78,6 +78,9 @@ struct Options {
     std::string workdir;      // where the game runs; default: the source tree
 };
 
+// Options for a run whose checks read no pixels and no picture sizes.
+Options fast_options();
+
 // Thrown from a hook to end a run early; play() catches it.
 struct Stop : std::runtime_error {
     using std::runtime_error::runtime_error;
