@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <signal.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -37,13 +39,33 @@ void remove_owned() {
     fs::remove_all(owned, ec);
 }
 
+// A root whose program is gone was left by a run killed before its exit:
+// removed by the next run here. Roots are named NAME-pidPID-XXXXXX.
+void remove_abandoned(const fs::path& base) {
+    static const std::regex root_name("-pid([0-9]{1,9})-[A-Za-z0-9]{6}$");
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::smatch m;
+        if (!std::regex_search(name, m, root_name)) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(m[1].str()));
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        unlock(it->path());
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 std::string make_root() {
     if (const char* inherited = std::getenv(kInherited); inherited && *inherited) return inherited;
     const char* tmp = std::getenv("TMPDIR");
     fs::path base = tmp && *tmp ? tmp : "/tmp";
     std::error_code ec;
     fs::create_directories(base, ec);
-    std::string dir = (base / (std::string(program_invocation_short_name) + "-XXXXXX")).string();
+    remove_abandoned(base);
+    std::string dir = (base / (std::string(program_invocation_short_name) + "-pid" +
+                               std::to_string(getpid()) + "-XXXXXX"))
+                          .string();
     if (dir.size() >= sizeof owned || !mkdtemp(dir.data())) {
         std::fprintf(stderr, "scratch: cannot make a folder in %s: %s\n", base.c_str(),
                      std::strerror(errno));

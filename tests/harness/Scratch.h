@@ -6,7 +6,8 @@
 // before main() and removed when the program that made it exits. A death
 // test's child (forked, or run again by the "threadsafe" style) finds the
 // root in its environment and works inside it: whatever the child leaves,
-// by exit() or by a crash, goes with its parent's root.
+// by exit() or by a crash, goes with its parent's root. A root left by a
+// killed program goes at the next start of a test program beside it.
 
 #include <string>
 
