@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <signal.h>
 #include <system_error>
 #include <unistd.h>
@@ -39,17 +38,25 @@ void remove_owned() {
     fs::remove_all(owned, ec);
 }
 
+// The program's pid in a root's name, NAME-pidPID-XXXXXX; 0 if none.
+pid_t owner_of(const std::string& name) {
+    const std::size_t end = name.size() > 7 ? name.size() - 7 : 0; // the '-' before XXXXXX
+    const std::size_t at = name.rfind("-pid", end);
+    if (end == 0 || name[end] != '-' || at == std::string::npos) return 0;
+    const std::string digits = name.substr(at + 4, end - at - 4);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<pid_t>(std::stoi(digits));
+}
+
 // A root whose program is gone was left by a run killed before its exit:
-// removed by the next run here. Roots are named NAME-pidPID-XXXXXX.
+// removed by the next run here.
 void remove_abandoned(const fs::path& base) {
-    static const std::regex root_name("-pid([0-9]{1,9})-[A-Za-z0-9]{6}$");
     std::error_code ec;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::smatch m;
-        if (!std::regex_search(name, m, root_name)) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(m[1].str()));
-        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const pid_t pid = owner_of(it->path().filename().string());
+        if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH) continue;
         unlock(it->path());
         std::error_code ignored;
         fs::remove_all(it->path(), ignored);
