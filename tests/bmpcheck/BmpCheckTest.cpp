@@ -4,6 +4,7 @@
 #include "BmpCheck.h"
 #include "BmpFiles.h"
 #include "MemoryLoad.h"
+#include "Scratch.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -23,18 +23,9 @@ using namespace bmpfiles;
 
 namespace {
 
-void write_file(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (fs::path(testing::TempDir()) / "bmpcheck-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
+    TempDir() : dir_(scratch::make_dir("bmpcheck")) {}
     ~TempDir() {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -315,10 +306,19 @@ std::string problem_without_privileges(const fs::path& path) {
     return out;
 }
 
+// The unprivileged check proves nothing unless that user reaches the folder.
+bool reachable_without_privileges(const TempDir& dir) {
+    write_file(dir / "open.bmp", good24());
+    return problem_without_privileges(dir / "open.bmp").empty();
+}
+constexpr const char* kUnreachable =
+    "an unprivileged user cannot reach the scratch folder: set TMPDIR to one it can";
+
 TEST(BmpCheckFileSystem, UnreadableFile) {
     TempDir dir;
     fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
+    if (!reachable_without_privileges(dir)) GTEST_SKIP() << kUnreachable;
     fs::path path = dir / "locked.bmp";
     write_file(path, good24());
     fs::permissions(path, fs::perms::none);
@@ -329,6 +329,7 @@ TEST(BmpCheckFileSystem, FileInUnreadableFolder) {
     TempDir dir;
     fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
+    if (!reachable_without_privileges(dir)) GTEST_SKIP() << kUnreachable;
     fs::create_directory(dir / "locked");
     write_file(dir / "locked" / "x.bmp", good24());
     fs::permissions(dir / "locked", fs::perms::none);

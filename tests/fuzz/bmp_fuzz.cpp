@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* dir = std::getenv("TMPDIR");
     scratch =
         std::string(dir && *dir ? dir : "/tmp") + "/bmp_fuzz_" + std::to_string(getpid()) + ".bmp";
+    std::atexit([] { std::remove(scratch.c_str()); });
     return 0;
 }
 
@@ -76,7 +77,6 @@ int main(int argc, char** argv) {
                                         std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
-    std::remove(scratch.c_str());
     std::printf("replayed %d files, %ld accepted\n", argc - 1, accepted);
     return 0;
 }

@@ -4,7 +4,8 @@
 #                                (default 30); FLAGS go to libFuzzer (e.g. -fork=4)
 #   run.sh --valgrind            replay the corpus under valgrind, outside the sanitizers
 # FUZZ_BUILD names the build folder (default: build-fuzz in the repository);
-# the corpus grows there from run to run. Exit 77: no clang toolchain here.
+# the corpus grows there from run to run and findings stay there; each run
+# builds in a folder of its own. Exit 77: no clang toolchain here.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,10 +27,16 @@ if ! command -v "$cxx" >/dev/null; then
     exit 77
 fi
 mkdir -p "$build"
-probe="$build/probe.cpp"
+# Programs and the scratch file are this run's own: runs at once share only
+# the corpus and the findings.
+run=$(mktemp -d "$build/run.XXXXXX")
+trap 'rm -rf "$run"' EXIT
+export TMPDIR=$run
+probe="$run/probe.cpp"
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe"
-if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$build/probe" 2>"$build/probe.log"; then
-    echo "skipped: $cxx cannot link libFuzzer with ASan (install libclang-rt-14-dev); see $build/probe.log"
+if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$run/probe" 2>"$run/probe.log"; then
+    cat "$run/probe.log"
+    echo "skipped: $cxx cannot link libFuzzer with ASan (install libclang-rt-14-dev)"
     exit 77
 fi
 
@@ -41,36 +48,36 @@ sources=("$repo/src/BmpCheck.cpp" "$here/bmp_fuzz.cpp")
 # FUZZ_MAKE_SEEDS: the seed writer already built (CTest passes the build's).
 make_seeds=${FUZZ_MAKE_SEEDS:-}
 if [[ -z $make_seeds ]]; then
-    make_seeds="$build/make_seeds"
+    make_seeds="$run/make_seeds"
     "$cxx" -std=c++17 -O1 -g "${includes[@]}" "$here/make_seeds.cpp" -o "$make_seeds"
 fi
-mkdir -p "$build/seeds" "$build/corpus" "$build/findings"
-"$make_seeds" "$build/seeds"
+mkdir -p "$run/seeds" "$build/corpus" "$build/findings"
+"$make_seeds" "$run/seeds"
 
 if [[ $mode == valgrind ]]; then
     command -v valgrind >/dev/null || { echo "skipped: valgrind not found"; exit 77; }
     # DWARF 4: valgrind cannot read clang's default DWARF 5.
     "$cxx" -std=c++17 -O1 -gdwarf-4 -DBMP_FUZZ_REPLAY "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs \
-        -o "$build/bmp_replay"
-    dirs=("$build/seeds" "$build/corpus")
+        -o "$run/bmp_replay"
+    dirs=("$run/seeds" "$build/corpus")
     [[ -d $here/regressions ]] && dirs+=("$here/regressions")
     # The reader fills short palettes from uninitialised memory by design (an
     # 8-bit picture with fewer than 256 colours), so only invalid accesses count.
     find "${dirs[@]}" -type f -print0 |
-        xargs -0 -n 500 valgrind -q --undef-value-errors=no --error-exitcode=99 "$build/bmp_replay"
+        xargs -0 -n 500 valgrind -q --undef-value-errors=no --error-exitcode=99 "$run/bmp_replay"
     exit 0
 fi
 
 "$cxx" -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs -o "$build/bmp_fuzz"
+    "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs -o "$run/bmp_fuzz"
 
 # Earlier findings first: each must now pass.
 if compgen -G "$here/regressions/*" >/dev/null; then
-    "$build/bmp_fuzz" -runs=0 "$here/regressions"/* >"$build/regressions.log" 2>&1 || {
-        cat "$build/regressions.log"
+    "$run/bmp_fuzz" -runs=0 "$here/regressions"/* >"$run/regressions.log" 2>&1 || {
+        cat "$run/regressions.log"
         exit 1
     }
 fi
 
-"$build/bmp_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=3072 \
-    -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$build/corpus" "$build/seeds"
+"$run/bmp_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=3072 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$build/corpus" "$run/seeds"

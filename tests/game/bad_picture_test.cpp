@@ -2,6 +2,7 @@
 // message naming the file and a non-zero status; the game never draws from
 // it and never crashes.
 
+#include "BmpFiles.h"
 #include "Harness.h"
 #include "Jogador.h"
 
@@ -9,79 +10,24 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <vector>
 
 using namespace harness;
+using namespace bmpfiles;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-void put32(Bytes& b, std::size_t at, std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(u >> (8 * i));
-}
+// Field offsets in a file with the 40-byte header.
+constexpr std::size_t kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30;
 
 // A plain uncompressed 24-bit picture of w x h.
-Bytes bmp24(int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4;
-    Bytes b(54 + static_cast<std::size_t>(row) * h, 0x40);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, static_cast<std::int32_t>(b.size()));
-    put32(b, 6, 0);
-    put32(b, 10, 54);
-    put32(b, 14, 40);
-    put32(b, 18, w);
-    put32(b, 22, h);
-    b[26] = 1;
-    b[27] = 0;
-    b[28] = 24;
-    b[29] = 0;
-    put32(b, 30, 0);
-    put32(b, 34, row * h);
-    put32(b, 38, 2835);
-    put32(b, 42, 2835);
-    put32(b, 46, 0);
-    put32(b, 50, 0);
-    return b;
-}
+Bytes bmp24(int w, int h) { return uncompressed(stripes(w, h, 4), 24); }
 
 // 8 x 8, 8 bits, RLE8, whose first run of 255 pixels overruns its row: the
 // library's reader writes past the picture on this one.
-Bytes rle8_overrun() {
-    Bytes b(54 + 1024, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 10, 54 + 1024);
-    put32(b, 14, 40);
-    put32(b, 18, 8);
-    put32(b, 22, 8);
-    b[26] = 1;
-    b[28] = 8;
-    put32(b, 30, 1);
-    put32(b, 46, 256);
-    Bytes data = {255, 1, 0, 1}; // run of 255, end of picture
-    b.insert(b.end(), data.begin(), data.end());
-    put32(b, 2, static_cast<std::int32_t>(b.size()));
-    put32(b, 34, static_cast<std::int32_t>(data.size()));
-    return b;
-}
+Bytes rle8_overrun() { return rle(8, 8, 8, {255, 1, 0, 1}); }
 
 struct Damage {
     const char* what;
@@ -92,56 +38,56 @@ struct Damage {
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> all = {
         {"missing", [](const fs::path& p) { fs::remove(p); }, "missing"},
-        {"zero bytes", [](const fs::path& p) { write(p, {}); }, "empty file"},
+        {"zero bytes", [](const fs::path& p) { write_file(p, {}); }, "empty file"},
         {"truncated header",
          [](const fs::path& p) {
-             Bytes b = read(p);
+             Bytes b = read_file(p);
              b.resize(30);
-             write(p, b);
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"truncated pixel data",
          [](const fs::path& p) {
-             Bytes b = read(p);
+             Bytes b = read_file(p);
              b.resize(b.size() / 2);
-             write(p, b);
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"wrong magic",
          [](const fs::path& p) {
-             Bytes b = read(p);
+             Bytes b = read_file(p);
              b[0] = 'P';
              b[1] = 'K';
-             write(p, b);
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"absurd size",
          [](const fs::path& p) {
-             Bytes b = read(p);
-             put32(b, 18, 1 << 30);
-             put32(b, 22, 1 << 30);
-             write(p, b);
+             Bytes b = read_file(p);
+             put32(b, kWidth, 1u << 30);
+             put32(b, kHeight, 1u << 30);
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"negative width",
          [](const fs::path& p) {
-             Bytes b = read(p);
-             put32(b, 18, -800);
-             write(p, b);
+             Bytes b = read_file(p);
+             put32(b, kWidth, static_cast<std::uint32_t>(-800));
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"unsupported bit depth",
          [](const fs::path& p) {
-             Bytes b = read(p);
-             b[28] = 7;
-             write(p, b);
+             Bytes b = read_file(p);
+             b[kBits] = 7;
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"unsupported compression",
          [](const fs::path& p) {
-             Bytes b = read(p);
-             put32(b, 30, 9);
-             write(p, b);
+             Bytes b = read_file(p);
+             put32(b, kCompression, 9);
+             write_file(p, b);
          },
          "not a readable BMP"},
         {"a directory",
@@ -150,7 +96,7 @@ const std::vector<Damage>& damages() {
              fs::create_directory(p);
          },
          "not a file"},
-        {"malformed RLE", [](const fs::path& p) { write(p, rle8_overrun()); },
+        {"malformed RLE", [](const fs::path& p) { write_file(p, rle8_overrun()); },
          "not a readable BMP"},
     };
     return all;
@@ -170,14 +116,27 @@ struct BadPicture : ::testing::Test {
             fs::remove_all(d);
     }
     std::vector<std::string> dirs;
-    std::string fresh() {
-        dirs.push_back(copy_pictures());
+    // Pictures with their own copies of the files named, for a run in this process.
+    std::string fresh(const std::vector<std::string>& own) {
+        dirs.push_back(copy_pictures(own));
         return dirs.back();
     }
     static fs::path picture(const std::string& dir, const std::string& file) {
         return fs::path(dir) / "Arquivos" / "Imagens" / file;
     }
 };
+
+// Plays in a death test's child, in pictures made there: the parent makes
+// none, and what the child leaves goes with the scratch root.
+[[noreturn]] void play_damaged(const std::string& file,
+                               const std::function<void(const fs::path&)>& damage,
+                               std::function<void(Game&)> on_frame) {
+    Options o;
+    o.workdir = copy_pictures({file});
+    o.echo = true;
+    if (damage) damage(BadPicture::picture(o.workdir, file));
+    play_and_exit(o, std::move(on_frame));
+}
 
 // Every start-up picture, each with a different damage, so that every load
 // site and every kind of damage is seen.
@@ -189,12 +148,7 @@ TEST_F(BadPicture, AtStartUp) {
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Damage& d = all[i];
         std::string file = files[i % std::size(files)];
-        std::string dir = fresh();
-        d.apply(picture(dir, file));
-        Options o;
-        o.workdir = dir;
-        o.echo = true;
-        EXPECT_EXIT(play_and_exit(o, no_frame), ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(play_damaged(file, d.apply, no_frame), ::testing::ExitedWithCode(1),
                     "^(load_bitmap: [^\n]*\n)*" + message_for(file, d.reason))
             << file << ": " << d.what;
     }
@@ -212,12 +166,8 @@ TEST_F(BadPicture, TooSmallForItsLayout) {
         {"Objeto2b.bmp", 703, 358, "703 x 359"},
     };
     for (const Case& c : cases) {
-        std::string dir = fresh();
-        write(picture(dir, c.file), bmp24(c.w, c.h));
-        Options o;
-        o.workdir = dir;
-        o.echo = true;
-        EXPECT_EXIT(play_and_exit(o, no_frame), ::testing::ExitedWithCode(1),
+        auto shrink = [&c](const fs::path& p) { write_file(p, bmp24(c.w, c.h)); };
+        EXPECT_EXIT(play_damaged(c.file, shrink, no_frame), ::testing::ExitedWithCode(1),
                     message_for(c.file, std::string("too small: needs ") + c.needs) +
                         ".*Draw the picture at least that large")
             << c.file;
@@ -225,11 +175,11 @@ TEST_F(BadPicture, TooSmallForItsLayout) {
 }
 
 TEST_F(BadPicture, TheSmallestPicturesThatFitAreAccepted) {
-    std::string dir = fresh();
-    write(picture(dir, "Tanque1.bmp"), bmp24(62, 31));
-    write(picture(dir, "Aquatico1.bmp"), bmp24(96, 30));
-    write(picture(dir, "Objeto2b.bmp"), bmp24(703, 359));
-    write(picture(dir, "Menusair.bmp"), bmp24(1, 1)); // menu pictures have no layout
+    std::string dir = fresh({"Tanque1.bmp", "Aquatico1.bmp", "Objeto2b.bmp", "Menusair.bmp"});
+    write_file(picture(dir, "Tanque1.bmp"), bmp24(62, 31));
+    write_file(picture(dir, "Aquatico1.bmp"), bmp24(96, 30));
+    write_file(picture(dir, "Objeto2b.bmp"), bmp24(703, 359));
+    write_file(picture(dir, "Menusair.bmp"), bmp24(1, 1)); // menu pictures have no layout
     Options o;
     o.workdir = dir;
     Game g(o);
@@ -249,15 +199,10 @@ TEST_F(BadPicture, AtAScreenEntry) {
     const auto& all = damages();
     for (const Route& route : routes) {
         for (const Damage& d : all) {
-            std::string dir = fresh();
-            fs::path target = picture(dir, route.file);
-            Options o;
-            o.workdir = dir;
-            o.echo = true;
             bool damaged = false;
             auto walk_in = [&](Game& r) {
                 if (r.showing() == Screen::Root && !damaged) {
-                    d.apply(target);
+                    d.apply(picture(r.options().workdir, route.file));
                     damaged = true;
                     r.hold({KEY_ENTER});
                 } else if (r.showing() == Screen::Level1) {
@@ -271,7 +216,7 @@ TEST_F(BadPicture, AtAScreenEntry) {
                     r.stop("a frame was drawn past the entry");
                 }
             };
-            EXPECT_EXIT(play_and_exit(o, walk_in), ::testing::ExitedWithCode(1),
+            EXPECT_EXIT(play_damaged(route.file, {}, walk_in), ::testing::ExitedWithCode(1),
                         message_for(route.file, d.reason))
                 << route.where << ": " << d.what;
         }

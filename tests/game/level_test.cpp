@@ -54,7 +54,7 @@ struct Level : ::testing::Test {
 };
 
 TEST_F(Level, BothPlayersThroughEveryPassage) {
-    Game g;
+    Game g(fast_options());
     watch(g);
     g.script(opening_walk() +
              std::vector<Step>{
@@ -117,7 +117,7 @@ TEST_F(Level, BothPlayersThroughEveryPassage) {
 }
 
 TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
-    Game g;
+    Game g(fast_options());
     int most = 0, least = 99;
     long loads_in_frames = 0;
     Screen before_load = Screen::None;
@@ -162,7 +162,7 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
         // Player 1 already waits past the left line in the pose under test;
         // player 2, on a row of its own, makes the crossing step.
         const short row2 = c.y > 250 ? 100 : 400;
-        Game g;
+        Game g(fast_options());
         g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
                   Step("place", {KEY_A},
                        [c, row2](Game& r) {
@@ -192,7 +192,7 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
 TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
     // Each arrival place lies inside the new screen's lines: the first frame
     // after a passage, with the same keys still held, stays on the new screen.
-    Game g;
+    Game g(fast_options());
     g.script(opening_walk() + std::vector<Step>{
                                   Step("keep right", {KEY_RIGHT, KEY_D}, frames(1),
                                        [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level2); }),
@@ -218,7 +218,7 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
 }
 
 TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
-    Game g;
+    Game g(fast_options());
     g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
               Step("both corners", {},
                    [](Game& r) {
@@ -236,7 +236,7 @@ TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
 }
 
 TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
-    Game g;
+    Game g(fast_options());
     Spot before1{}, before2{};
     short sea = 0;
     g.script({
@@ -273,7 +273,7 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
 }
 
 TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
-    Game g;
+    Game g(fast_options());
     bool checked_menu = false;
     g.script(
         opening_walk() +

@@ -3,7 +3,9 @@
 #include "BigStack.h"
 #include "Principal.h"
 #include "Probe.h"
+#include "Scratch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -99,6 +101,12 @@ const char* screen_name(Screen s) {
     return "?";
 }
 
+Options fast_options() {
+    Options o;
+    o.fast = true;
+    return o;
+}
+
 std::function<bool(Game&)> frames(long n) {
     return [n, start = -1L](Game& r) mutable {
         if (start < 0) start = r.frame() - 1;
@@ -138,13 +146,18 @@ void play_and_exit(const Options& options, std::function<void(Game&)> on_frame) 
     std::exit(0);
 }
 
-std::string copy_pictures() {
-    char pattern[] = "/tmp/jogo-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir) throw std::runtime_error("mkdtemp failed");
-    fs::create_directories(fs::path(dir) / "Arquivos");
-    fs::copy(fs::path(source_dir()) / "Arquivos" / "Imagens",
-             fs::path(dir) / "Arquivos" / "Imagens", fs::copy_options::recursive);
+std::string copy_pictures(const std::vector<std::string>& own) {
+    const fs::path from = fs::path(source_dir()) / "Arquivos" / "Imagens";
+    const std::string dir = scratch::make_dir("pictures");
+    const fs::path to = fs::path(dir) / "Arquivos" / "Imagens";
+    fs::create_directories(to);
+    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (std::find(own.begin(), own.end(), name) != own.end())
+            fs::copy_file(e.path(), to / name);
+        else
+            fs::create_symlink(fs::absolute(e.path()), to / name);
+    }
     return dir;
 }
 

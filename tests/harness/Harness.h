@@ -79,6 +79,9 @@ struct Options {
     std::string workdir;      // where the game runs; default: the source tree
 };
 
+// Options for a run whose checks read no pixels and no picture sizes.
+Options fast_options();
+
 // Thrown from a hook to end a run early; play() catches it.
 struct Stop : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -258,8 +261,9 @@ const std::multiset<std::string>& long_lived();
 // The repository's root, where the committed pictures live.
 std::string source_dir();
 
-// Copies the committed pictures into a fresh temporary folder laid out as
-// the game expects (dir/Arquivos/Imagens/...) and returns dir.
-std::string copy_pictures();
+// Lays out a fresh scratch folder as the game expects (dir/Arquivos/Imagens)
+// and returns dir: the pictures named in `own` are copies a test may damage,
+// the others are links to the committed ones.
+std::string copy_pictures(const std::vector<std::string>& own);
 
 } // namespace harness
