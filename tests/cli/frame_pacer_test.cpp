@@ -5,7 +5,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
-#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -29,19 +28,19 @@ TEST(FramePacer, HoldsTheRateWithoutDrift) {
 }
 
 TEST(FramePacer, NoBurstAfterAPause) {
+    // After a pause the schedule starts again from the late frame: the next
+    // three frames still take three periods. A pacer that caught up would
+    // hand them out at once. Timed from before the late frame, so that a
+    // thread put off by a busy machine can only make the run longer.
     set_frame_rate(50);
     pace_frame();
     pace_frame();
     std::this_thread::sleep_for(milliseconds(200)); // a menu's rest(200)
-    std::vector<double> gaps;
-    pace_frame(); // late: the schedule starts again from now
-    for (int i = 0; i < 3; ++i) {
-        const Clock::time_point last = Clock::now();
+    const Clock::time_point before_late = Clock::now();
+    pace_frame();
+    for (int i = 0; i < 3; ++i)
         pace_frame();
-        gaps.push_back(seconds_since(last));
-    }
-    for (double gap : gaps)
-        EXPECT_GT(gap, 0.9 / 50) << "a frame came early to catch up";
+    EXPECT_GE(seconds_since(before_late), 3.0 / 50) << "frames came early to catch up";
     set_frame_rate(0);
 }
 
