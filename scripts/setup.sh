@@ -3,7 +3,7 @@
 # tests need). Only what is missing is installed; sudo only when not root.
 set -eu
 
-packages="liballegro4-dev cmake g++ make pkg-config"
+packages="liballegro4-dev libx11-dev cmake g++ make pkg-config"
 if [ "${1:-}" = "--tests" ]; then
     packages="$packages libgtest-dev googletest xvfb xdotool x11-utils imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git"
 fi
@@ -17,4 +17,5 @@ done
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
 $sudo apt-get update
+# shellcheck disable=SC2086 # a list of package names, split on purpose
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing

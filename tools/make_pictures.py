@@ -49,6 +49,7 @@ TITLE = (255, 232, 150)
 
 # ---------------------------------------------------------------- helpers
 
+
 class Canvas:
     """An RGBA surface drawn at s times its final size.
 
@@ -72,29 +73,42 @@ class Canvas:
             self.line(points + [points[0]], outline, width)
 
     def line(self, points, fill, width):
-        self.d.line(self.pts(points), fill=fill, width=max(1, round(width * self.s)),
-                    joint="curve")
+        self.d.line(self.pts(points), fill=fill, width=max(1, round(width * self.s)), joint="curve")
         # round caps, so thick strokes join without notches
         r = width * self.s / 2
         for x, y in (points[0], points[-1]):
-            self.d.ellipse([x * self.s - r, y * self.s - r, x * self.s + r, y * self.s + r],
-                           fill=fill)
+            self.d.ellipse(
+                [x * self.s - r, y * self.s - r, x * self.s + r, y * self.s + r], fill=fill
+            )
 
     def ellipse(self, b, fill, outline=None, width=0):
-        self.d.ellipse(self.box(b), fill=fill, outline=outline,
-                       width=round(width * self.s) if outline else 0)
+        self.d.ellipse(
+            self.box(b), fill=fill, outline=outline, width=round(width * self.s) if outline else 0
+        )
 
     def circle(self, cx, cy, r, fill, outline=None, width=0):
         self.ellipse((cx - r, cy - r, cx + r, cy + r), fill, outline, width)
 
     def rrect(self, b, radius, fill, outline=None, width=0):
-        self.d.rounded_rectangle(self.box(b), radius=radius * self.s, fill=fill,
-                                 outline=outline, width=round(width * self.s) if outline else 0)
+        self.d.rounded_rectangle(
+            self.box(b),
+            radius=radius * self.s,
+            fill=fill,
+            outline=outline,
+            width=round(width * self.s) if outline else 0,
+        )
 
     def text(self, xy, s, font_path, size, fill, stroke=0, stroke_fill=None, anchor="mm"):
         font = ImageFont.truetype(font_path, size * self.s)
-        self.d.text((xy[0] * self.s, xy[1] * self.s), s, font=font, fill=fill, anchor=anchor,
-                    stroke_width=round(stroke * self.s), stroke_fill=stroke_fill)
+        self.d.text(
+            (xy[0] * self.s, xy[1] * self.s),
+            s,
+            font=font,
+            fill=fill,
+            anchor=anchor,
+            stroke_width=round(stroke * self.s),
+            stroke_fill=stroke_fill,
+        )
 
     def paste(self, other_img, xy):
         """Lays another hi-res RGBA picture over this one at final-scale xy."""
@@ -169,9 +183,13 @@ def smooth(pts, rounds=2):
 
 
 def bezier(p0, p1, p2, n=16):
-    return [((1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * p1[0] + t * t * p2[0],
-             (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * p1[1] + t * t * p2[1])
-            for t in (i / n for i in range(n + 1))]
+    return [
+        (
+            (1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * p1[0] + t * t * p2[0],
+            (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * p1[1] + t * t * p2[1],
+        )
+        for t in (i / n for i in range(n + 1))
+    ]
 
 
 def periodic_noise(w, h, cols, rows, rng, lo=0, hi=255):
@@ -184,6 +202,7 @@ def periodic_noise(w, h, cols, rows, rng, lo=0, hi=255):
 
 
 # ---------------------------------------------------------------- the sea
+
 
 def sea_tile():
     """One 800 x 585 period of the sea, seamless top to bottom."""
@@ -226,8 +245,16 @@ def sea_tile():
         r = rng.uniform(2.5, 5.5)
         for dy in (-h, 0, h):
             y = cy + dy
-            star = [(cx - r, y), (cx - r * 0.22, y - r * 0.22), (cx, y - r), (cx + r * 0.22, y - r * 0.22),
-                    (cx + r, y), (cx + r * 0.22, y + r * 0.22), (cx, y + r), (cx - r * 0.22, y + r * 0.22)]
+            star = [
+                (cx - r, y),
+                (cx - r * 0.22, y - r * 0.22),
+                (cx, y - r),
+                (cx + r * 0.22, y - r * 0.22),
+                (cx + r, y),
+                (cx + r * 0.22, y + r * 0.22),
+                (cx, y + r),
+                (cx - r * 0.22, y + r * 0.22),
+            ]
             d.polygon([(x * s, yy * s) for x, yy in star], fill=(255, 255, 240, 220))
 
     base.alpha_composite(shrink(layer, (w, h)))
@@ -243,6 +270,7 @@ def sea(tile):
 
 
 # ---------------------------------------------------------------- screen 1
+
 
 def rock(c, cx, cy, r, rng, tone):
     pts = blob(cx, cy, r, rng)
@@ -288,6 +316,7 @@ def barrier():
         c.poly(blob(cx, cy, r + 6, rng, 9, 0.15), FOAM)
     for cx, cy, r in spots:
         rock(c, cx, cy, r, rng, rng.choice(tones))
+
     def along_reef(top, bottom, left, left_rows):
         """A random point in one of the reef's three bands (top, bottom, left)."""
         side = rng.random()
@@ -321,6 +350,7 @@ def barrier():
 
 # ---------------------------------------------------------------- screens 2, 3
 
+
 def palm(c, cx, cy, r, rng):
     fronds = 8
     phase = rng.uniform(0, math.tau)
@@ -332,8 +362,12 @@ def palm(c, cx, cy, r, rng):
         tip = (cx + ca * length, cy + sa * length)
         mid = (cx + ca * length * 0.5, cy + sa * length * 0.5)
         wmax = r * 0.28
-        leaf = [(cx, cy), (mid[0] + nx * wmax, mid[1] + ny * wmax), tip,
-                (mid[0] - nx * wmax, mid[1] - ny * wmax)]
+        leaf = [
+            (cx, cy),
+            (mid[0] + nx * wmax, mid[1] + ny * wmax),
+            tip,
+            (mid[0] - nx * wmax, mid[1] - ny * wmax),
+        ]
         leaf = smooth(leaf, 1)
         c.poly(leaf, LEAF, INK, 2)
         c.line([(cx, cy), tip], LEAF_DARK, 1.6)
@@ -428,6 +462,7 @@ def beach():
 
 # ---------------------------------------------------------------- players
 
+
 def hull_outline(x0, x1, hw, cy=65, corner=10):
     """A hull pointing right: square stern at x0, bow point at x1."""
     shoulder = x0 + (x1 - x0) * 0.6
@@ -441,8 +476,16 @@ def boat(hull, hull_dark, s=4, wake=True):
     """A speedboat seen from above, pointing right, in a 354 x 130 frame."""
     c = Canvas(354, 130, s)
     cy = 65
-    puffs = ((13, 30, 7), (13, -30, 7), (24, 22, 11), (24, -22, 11), (40, 12, 15),
-             (40, -12, 15), (18, 0, 9), (52, 0, 20))
+    puffs = (
+        (13, 30, 7),
+        (13, -30, 7),
+        (24, 22, 11),
+        (24, -22, 11),
+        (40, 12, 15),
+        (40, -12, 15),
+        (18, 0, 9),
+        (52, 0, 20),
+    )
     for x, dy, r in puffs if wake else ():
         c.circle(x, cy + dy, r + 1.5, FOAM_EDGE)
     for x, dy, r in puffs if wake else ():
@@ -512,8 +555,11 @@ def icons(outdir):
     for n in (48, 64, 128, 256):
         side = round(n * 0.96)
         k = side / max(tilted.size)
-        small = shrink(tilted, (max(1, round(tilted.width * k)), max(1, round(tilted.height * k))),
-                       Image.LANCZOS)
+        small = shrink(
+            tilted,
+            (max(1, round(tilted.width * k)), max(1, round(tilted.height * k))),
+            Image.LANCZOS,
+        )
         icon = Image.new("RGBA", (n, n), (0, 0, 0, 0))
         icon.alpha_composite(small, ((n - small.width) // 2, (n - small.height) // 2))
         path = os.path.join(outdir, f"{n}x{n}", "apps")
@@ -522,6 +568,7 @@ def icons(outdir):
 
 
 # ---------------------------------------------------------------- enemies
+
 
 def tank():
     """Two 31 x 31 frames: barrel up (moving up) and barrel down."""
@@ -557,8 +604,12 @@ def fish_frame(swish):
     # side fins
     for side in (-1, 1):
         x, y = spine(0.35)
-        c.poly([(x - 1, y + side * 3), (x + 5, y + side * 9 + bend), (x + 6, y + side * 4)],
-               orange, INK, 1)
+        c.poly(
+            [(x - 1, y + side * 3), (x + 5, y + side * 9 + bend), (x + 6, y + side * 4)],
+            orange,
+            INK,
+            1,
+        )
     # tail fan
     tx, ty = spine(1.0)
     a = bend * 0.6
@@ -593,10 +644,12 @@ def fish():
 
 # ---------------------------------------------------------------- menus
 
+
 def menu_backdrop(tile, dim=0):
     c = Canvas(800, 600, 2)
-    c.paste(sea(tile).crop((0, 0, 800, 600)).resize((1600, 1200), Image.NEAREST).convert("RGBA"),
-            (0, 0))
+    c.paste(
+        sea(tile).crop((0, 0, 800, 600)).resize((1600, 1200), Image.NEAREST).convert("RGBA"), (0, 0)
+    )
     if dim:
         shade_layer = Image.new("RGBA", c.img.size, (6, 20, 44, dim))
         c.img.alpha_composite(shade_layer)
@@ -644,7 +697,7 @@ def island(c, cx, cy, r, rng):
     c.poly([(cx + (x - cx) * 0.8 - 4, cy + (y - cy) * 0.8 - 4) for x, y in pts], (250, 232, 184))
 
 
-def menu_root(tile, p1, p2):
+def menu_root(tile, p2):
     rng = random.Random(10)
     c = menu_backdrop(tile)
     island(c, 760, 560, 120, rng)
@@ -693,15 +746,20 @@ def menu_credits(tile, p1, p2):
 def menu_exit(tile, p1, p2):
     rng = random.Random(30)
     c = menu_backdrop(tile, 60)
+
     # the beach the players were heading for, along the top
     def coast(x):
         return 96 + 10 * math.sin(x / 53) + 5 * math.sin(x / 17 + 1)
+
     xs = [x / 2 for x in range(0, 1601)]
     c.poly([(x, coast(x) + 8) for x in xs] + [(800, -10), (0, -10)], FOAM)
     c.poly([(x, coast(x)) for x in xs] + [(800, -10), (0, -10)], SAND)
     c.line([(x, coast(x)) for x in xs], INK, 2.5)
-    c.poly([(x, coast(x) - 2) for x in xs] + [(x, coast(x) - 14 - 3 * math.sin(x / 23)) for x in xs[::-1]],
-           SAND_WET)
+    c.poly(
+        [(x, coast(x) - 2) for x in xs]
+        + [(x, coast(x) - 14 - 3 * math.sin(x / 23)) for x in xs[::-1]],
+        SAND_WET,
+    )
     for cx, cy in ((70, 34), (250, 20), (560, 30), (740, 26)):
         palm(c, cx, cy, 36, rng)
     umbrella(c, 400, 44, 22)
@@ -719,6 +777,7 @@ def menu_exit(tile, p1, p2):
 
 
 # ---------------------------------------------------------------- main
+
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
@@ -739,7 +798,7 @@ def main(argv):
         "Aquatico1.bmp": fish(),
         "Objeto1b.bmp": p1,
         "Objeto2b.bmp": p2,
-        "Menuraiz.bmp": menu_root(tile, p1, p2),
+        "Menuraiz.bmp": menu_root(tile, p2),
         "Menucreditos.bmp": menu_credits(tile, p1, p2),
         "Menusair.bmp": menu_exit(tile, p1, p2),
     }

@@ -209,7 +209,8 @@ TEST_F(Fatal, EndsWithAMessageAndNoPictureOpened) {
          [](Options& o) { o.fail_init = true; }, 1,
          "^rumo-a-praia: cannot start the Allegro library.*\nharness: loads=0 "},
         {"no memory for the back buffer", [](Options& o) { o.fail_buffer = true; }, 1,
-         "^rumo-a-praia: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not enough "
+         "^rumo-a-praia: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not "
+         "enough "
          "memory for the 800 x 600 back buffer\n\\]\nharness: loads=0 "},
     };
     for (const Case& c : cases) {
