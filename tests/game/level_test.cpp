@@ -400,9 +400,7 @@ TEST_F(Level, AHeldKeyStopsOneStepPastTheScreensBound) {
             }
         }
         steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
-        Options o;
-        o.fast = true;
-        Game g(o);
+        Game g(fast_options());
         g.script(steps);
         g.play();
         EXPECT_EQ(g.stopped_by, "done");
@@ -448,9 +446,7 @@ TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
         steps.push_back(Step("both over", {k1, k2}, frames(1),
                              [e](Game& r) { EXPECT_EQ(r.showing(), e.to) << "both over"; }));
         steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
-        Options o;
-        o.fast = true;
-        Game g(o);
+        Game g(fast_options());
         g.script(steps);
         g.play();
         EXPECT_EQ(g.stopped_by, "done");
