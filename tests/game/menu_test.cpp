@@ -106,17 +106,11 @@ struct MenuRun {
     std::function<void(Game&, unsigned)> on_rest;
     std::function<void(Game&, const Draw&)> on_drawn;
 
-    Game game{fast()};
+    Game game{fast_options()};
     std::vector<Shot> shots;
     std::vector<std::string> timeline;
     std::vector<std::size_t> shot_at; // index of each present in timeline
     bool ended = false;
-
-    static Options fast() {
-        Options o;
-        o.fast = true;
-        return o;
-    }
 
     MenuRun& go() {
         std::size_t want = inputs.size() + 2, mark = 0;
