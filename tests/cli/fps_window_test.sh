@@ -46,10 +46,15 @@ wait_for_presents() {
     done
 }
 
+# Ends the game; a word on its stderr (a sanitizer's report, say) fails the run.
 stop() {
     kill -TERM "$game_pid"
     wait_for_end "$game_pid" 50 || kill -9 "$game_pid"
     game_pid=""
+    [ -s "$workdir/err" ] || return 0
+    echo "$1: the game wrote on stderr:" >&2
+    cat "$workdir/err" >&2
+    failures=$((failures + 1))
 }
 
 # The rate of the presents after the first $2 in log $1: the median over
@@ -79,7 +84,7 @@ for n in $rates; do
     start "$log" --fps "$n"
     # Startup takes a few seconds under a sanitizer on a busy machine.
     wait_for_presents "$log" $((seconds * 3 + 30)) $((skip + n * seconds + 1)) || exit 1
-    stop
+    stop "--fps $n"
     read -r median overall stretches <<EOF_RATE
 $(rate "$log" "$skip" "$stretch")
 EOF_RATE
@@ -102,7 +107,7 @@ log=$workdir/unpaced.log
 start "$log"
 wait_for_presents "$log" 30 1 || exit 1
 sleep "$seconds"
-stop
+stop unpaced
 read -r median overall stretches <<EOF_RATE
 $(rate "$log" 0 64)
 EOF_RATE
