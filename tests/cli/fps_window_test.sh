@@ -10,7 +10,7 @@ data=$2
 counter=$3
 pauses=$4
 shift 4
-rates=${*:-60 120}
+rates=${*:-60 100}
 seconds=3 # measured at each rate, after half a second to settle
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
