@@ -1,0 +1,123 @@
+#!/bin/sh
+# --fps N holds the game's presents at N a second in a real window, and
+# without the option nothing holds a frame back. The game sits in the root
+# menu, its presents counted by bench's present counter.
+# Usage: fps_window_test.sh GAME DATA_DIR PRESENT_COUNTER PAUSE_COUNTER [RATE...]
+set -u
+[ -n "${WITH_XVFB_PID:-}" ] || exec "$(dirname "$0")/../tools/with-xvfb" sh "$0" "$@"
+game=$1
+data=$2
+counter=$3
+pauses=$4
+shift 4
+rates=${*:-60 100}
+seconds=3 # measured at each rate, after half a second to settle
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+# A sanitizer build's runtime has to come first among the preloaded libraries.
+preload="$counter $pauses"
+asan=$(ldd "$game" | awk '$1 ~ /^libasan\.so/ { print $3 }')
+[ -n "$asan" ] && preload="$asan $preload"
+
+presents() { grep -c '^p ' "$1"; }
+
+# Starts the game with both counters preloaded, every present logged to $1.
+start() {
+    log=$1
+    shift
+    : >"$log"
+    (cd "$data" && BENCH_EVERY=1 BENCH_LOG="$log" LD_PRELOAD="$preload" exec "$game" "$@") \
+        2>"$workdir/err" &
+    game_pid=$!
+}
+
+# Waits (at most $2 s) until log $1 holds $3 presents.
+wait_for_presents() {
+    i=0
+    while [ "$(presents "$1")" -lt "$3" ]; do
+        i=$((i + 1))
+        if [ "$i" -gt $(($2 * 10)) ] || ! kill -0 "$game_pid" 2>/dev/null; then
+            echo "the game presented $(presents "$1") of $3 frames in $2 s; stderr:" >&2
+            cat "$workdir/err" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Ends the game; a word on its stderr (a sanitizer's report, say) fails the run.
+stop() {
+    kill -TERM "$game_pid"
+    wait_for_end "$game_pid" 50 || kill -9 "$game_pid"
+    game_pid=""
+    [ -s "$workdir/err" ] || return 0
+    echo "$1: the game wrote on stderr:" >&2
+    cat "$workdir/err" >&2
+    failures=$((failures + 1))
+}
+
+# The rate of the presents after the first $2 in log $1: the median over
+# stretches of $3 presents, so that a moment in which a busy machine ran
+# something else does not decide the run, then the rate over them all and
+# the number of stretches.
+rate() {
+    awk -v skip="$2" -v s="$3" '$1 == "p" && $3 > skip { t[++k] = $2 }
+        END {
+            for (i = 1; i + s <= k; i += s) r[++m] = s * 1e9 / (t[i + s] - t[i])
+            for (i = 2; i <= m; i++) {
+                v = r[i]
+                for (j = i - 1; j > 0 && r[j] > v; j--) r[j + 1] = r[j]
+                r[j + 1] = v
+            }
+            if (m == 0) { print "0 0 0"; exit }
+            printf "%.2f %.2f %d\n", (m % 2) ? r[(m + 1) / 2] : (r[m / 2] + r[m / 2 + 1]) / 2,
+                (k - 1) * 1e9 / (t[k] - t[1]), m
+        }' "$1"
+}
+
+failures=0
+for n in $rates; do
+    log=$workdir/fps$n.log
+    skip=$((n / 2))
+    stretch=$((n / 4 > 8 ? n / 4 : 8))
+    start "$log" --fps "$n"
+    # Startup takes a few seconds under a sanitizer on a busy machine.
+    wait_for_presents "$log" $((seconds * 3 + 30)) $((skip + n * seconds + 1)) || exit 1
+    stop "--fps $n"
+    read -r median overall stretches <<EOF_RATE
+$(rate "$log" "$skip" "$stretch")
+EOF_RATE
+    off=$(awk -v r="$median" -v n="$n" 'BEGIN { printf "%+.2f", (r / n - 1) * 100 }')
+    echo "--fps $n: $median presents/s ($off%; median of $stretches stretches of $stretch), $overall over all"
+    if awk -v off="$off" 'BEGIN { exit !(off > 2 || off < -2) }'; then
+        echo "--fps $n: the rate is not within 2% of $n" >&2
+        failures=$((failures + 1))
+    fi
+    # The pause counter must see the pacer, or its silence below proves nothing.
+    if ! grep -q '^pace$' "$log"; then
+        echo "--fps $n: the pause counter never saw the pacer wait" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# Unpaced: measured for a while after the first frame; neither the pacer
+# nor a rest() of the game may hold a frame back in the root menu.
+log=$workdir/unpaced.log
+start "$log"
+wait_for_presents "$log" 30 1 || exit 1
+sleep "$seconds"
+stop unpaced
+read -r median overall stretches <<EOF_RATE
+$(rate "$log" 0 64)
+EOF_RATE
+echo "unpaced: $median presents/s (median of $stretches stretches of 64), $overall over all"
+if grep -q '^pace$' "$log"; then
+    echo "unpaced: the pacer held a frame back" >&2
+    failures=$((failures + 1))
+fi
+if grep '^rest ' "$log" >&2; then
+    echo "unpaced: the root menu paused (the lines above)" >&2
+    failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ]
