@@ -155,9 +155,12 @@ leave() {
     click "$log" "$pid" 150 480
     wait_for 10000 "$pid" logged "$log" "$mark" '^rest [0-9]+ 200$' ||
         echo "the root menu's entry pause never came" >&2
-    # The game ends on this Escape: no frame follows it.
-    seen "$log" "$pid" "Escape held" " k59( |\$)" keydown Escape
-    wait_for 5000 "$pid" gone "$pid" || true
+    # The game ends on this Escape, with no frame after it to log: sent again
+    # each second until the game is gone.
+    for _ in $(seq 10); do
+        xdotool keydown Escape
+        wait_for 1000 "$pid" gone "$pid" && break
+    done
     xdotool keyup Escape
     if ! gone "$pid"; then
         echo "the game did not leave by its menus; killed" >&2

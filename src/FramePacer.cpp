@@ -13,6 +13,7 @@ int rate = 0;
 // that rounding never accumulates.
 ns base = 0;
 ns frames = 0;
+bool started = false;
 
 ns now() {
     timespec t;
@@ -31,18 +32,24 @@ void sleep_until(ns deadline) {
 
 void set_frame_rate(int frames_per_second) {
     rate = frames_per_second;
-    frames = 0;
+    started = false;
 }
 
 void pace_frame() {
     if (rate <= 0) return;
     const ns current = now();
-    if (frames == 0) base = current;
-    ns deadline = base + (frames + 1) * kSecond / rate;
-    if (deadline <= current) {
+    if (!started) {
+        started = true;
         base = current;
         frames = 0;
-        deadline = base + kSecond / rate;
+    }
+    ns deadline = base + (frames + 1) * kSecond / rate;
+    if (deadline <= current) {
+        // Late: this frame has waited long enough. The schedule starts again
+        // from it, so the frames after a pause or a slow frame never hurry.
+        base = current;
+        frames = 0;
+        return;
     }
     sleep_until(deadline);
     ++frames;

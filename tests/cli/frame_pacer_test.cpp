@@ -44,6 +44,21 @@ TEST(FramePacer, NoBurstAfterAPause) {
     set_frame_rate(0);
 }
 
+TEST(FramePacer, ASlowFrameIsNotHeldAgain) {
+    // Frames that take longer than a period are shown as soon as they are
+    // drawn: twenty frames of 15 ms at 100 a second take 300 ms, not the
+    // 500 ms that holding each a further period would make.
+    set_frame_rate(100);
+    pace_frame();
+    const Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < 20; ++frame) {
+        std::this_thread::sleep_for(milliseconds(15));
+        pace_frame();
+    }
+    EXPECT_LT(seconds_since(start), 0.4);
+    set_frame_rate(0);
+}
+
 TEST(FramePacer, UnpacedWithoutARate) {
     set_frame_rate(0);
     const Clock::time_point start = Clock::now();
