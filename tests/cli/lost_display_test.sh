@@ -15,7 +15,7 @@ if [ "$repeats" = --run ]; then
     . "$here/common.sh"
     (cd "$data" && exec "$game") 2>"$workdir/err" &
     game_pid=$!
-    wait_for_window || exit 1
+    wait_for_window || { cat "$workdir/err" >&2; exit 1; }
     # The server dies at different moments: as the window maps (start-up is
     # still installing the input drivers) or later, in the root menu's loop.
     sleep "0.$((n % 3 * 3))"

@@ -16,7 +16,7 @@ for run in INT:130 TERM:143 INT:130 TERM:143; do
     expected=${run#*:}
     (cd "$data" && exec "$game" --fps 200) 2>"$workdir/err" &
     game_pid=$!
-    wait_for_window || exit 1
+    wait_for_window || { cat "$workdir/err" >&2; exit 1; }
     # Every second run is hit a little later, in the root menu's loop
     # rather than while the input drivers are being installed.
     [ "$expected" = 143 ] && sleep 0.3

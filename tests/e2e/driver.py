@@ -7,6 +7,7 @@ converted the way the library converts them when it loads them.
 
 import argparse
 import ctypes
+import errno
 import os
 import shutil
 import signal
@@ -444,6 +445,43 @@ class XTest:
 _REST_CALLS = {"23", "270", "35", "230"}
 
 
+def run_folder(kept):
+    """This run's own folder for its screenshots, beside the kept one (a
+    rename away from it); folders that killed runs left there go."""
+    parent, name = os.path.split(kept)
+    os.makedirs(parent, exist_ok=True)
+    prefix = f".{name}.run-"
+    for old in os.listdir(parent):
+        if old.startswith(prefix):
+            pid = old[len(prefix) :].split("-", 1)[0]
+            if pid.isdigit() and not os.path.exists(f"/proc/{pid}"):
+                shutil.rmtree(os.path.join(parent, old), ignore_errors=True)
+    folder = tempfile.mkdtemp(prefix=f"{prefix}{os.getpid()}-", dir=parent)
+    os.chmod(folder, 0o755)
+    return folder
+
+
+def publish(folder, kept):
+    """Puts this run's screenshots in the place of the kept ones, so that
+    the last run to finish leaves its own.  A run that finishes at the same
+    time may move in between; then it goes too, and this run's stay."""
+    parent, name = os.path.split(kept)
+    for _ in range(10):
+        try:
+            os.rename(folder, kept)  # onto nothing, or onto an empty folder
+            return
+        except OSError as e:
+            if e.errno not in (errno.ENOTEMPTY, errno.EEXIST):
+                raise
+        old = tempfile.mkdtemp(prefix=f".{name}.old-", dir=parent)
+        try:
+            os.rename(kept, os.path.join(old, name))
+        except FileNotFoundError:
+            pass
+        shutil.rmtree(old, ignore_errors=True)
+    log("screenshots left in", folder)
+
+
 class Session:
     """One run of the game in the private Xvfb this script runs under."""
 
@@ -451,11 +489,8 @@ class Session:
         self.display = private_display()
         self.game_path = os.path.abspath(game)
         self.pictures = os.path.abspath(pictures)
-        self.shots = shots
-        os.makedirs(shots, exist_ok=True)
-        for old in os.listdir(shots):
-            if old.endswith(".png"):
-                os.unlink(os.path.join(shots, old))
+        self.kept = os.path.abspath(shots)
+        self.shots = run_folder(self.kept)
         self.game = self.input = None
         self.game_thread = None
         self.home = tempfile.mkdtemp(prefix="e2e-home-")
@@ -481,6 +516,7 @@ class Session:
                 self.game.wait()
             self.output.close()
             shutil.rmtree(self.home, ignore_errors=True)
+            publish(self.shots, self.kept)
         return False
 
     def env(self):

@@ -40,8 +40,11 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$run/probe" 2>"$run
     exit 77
 fi
 
-allegro_cflags=$(pkg-config --cflags allegro)
-allegro_libs=$(pkg-config --libs allegro)
+# pkg-config gives its flags as words.
+flags=$(pkg-config --cflags allegro)
+read -r -a allegro_cflags <<<"$flags"
+flags=$(pkg-config --libs allegro)
+read -r -a allegro_libs <<<"$flags"
 includes=(-I"$repo/src" -I"$repo/tests/bmpcheck")
 sources=("$repo/src/BmpCheck.cpp" "$here/bmp_fuzz.cpp")
 
@@ -57,8 +60,8 @@ mkdir -p "$run/seeds" "$build/corpus" "$build/findings"
 if [[ $mode == valgrind ]]; then
     command -v valgrind >/dev/null || { echo "skipped: valgrind not found"; exit 77; }
     # DWARF 4: valgrind cannot read clang's default DWARF 5.
-    "$cxx" -std=c++17 -O1 -gdwarf-4 -DBMP_FUZZ_REPLAY "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs \
-        -o "$run/bmp_replay"
+    "$cxx" -std=c++17 -O1 -gdwarf-4 -DBMP_FUZZ_REPLAY "${includes[@]}" "${allegro_cflags[@]}" \
+        "${sources[@]}" "${allegro_libs[@]}" -o "$run/bmp_replay"
     dirs=("$run/seeds" "$build/corpus")
     [[ -d $here/regressions ]] && dirs+=("$here/regressions")
     # The reader fills short palettes from uninitialised memory by design (an
@@ -69,7 +72,7 @@ if [[ $mode == valgrind ]]; then
 fi
 
 "$cxx" -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    "${includes[@]}" $allegro_cflags "${sources[@]}" $allegro_libs -o "$run/bmp_fuzz"
+    "${includes[@]}" "${allegro_cflags[@]}" "${sources[@]}" "${allegro_libs[@]}" -o "$run/bmp_fuzz"
 
 # Earlier findings first: each must now pass.
 if compgen -G "$here/regressions/*" >/dev/null; then

@@ -1,10 +1,11 @@
 # shellcheck shell=bash
-# Shared by the install tests: failing, the expected layout, a private X
-# server and the processes a test starts.
+# Shared by the install tests: failing, the expected layout, a work folder of
+# the test's own, an install of the game into it, a private X server and the
+# processes a test starts.
 #
-# A caller sets `work`, its own folder in the build tree, before sourcing
-# this file. wait_game sets `status` for the caller.
-: "${work:?set work before sourcing common.sh}"
+# A caller sources this file, moves to a private display if it needs one,
+# then calls work_folder before it writes a file. wait_game sets `status`
+# for the caller.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -16,6 +17,7 @@ expected_layout() {
     grep -v '^#' "$1" | awk '{ print $1, ($2 == "x" ? "x" : "-") }' | LC_ALL=C sort
 }
 
+work=""
 game=""
 status=""
 # shellcheck disable=SC2317 # run by the EXIT trap
@@ -23,13 +25,40 @@ cleanup() {
     if [ -n "$game" ]; then
         kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
     fi
+    if [ -n "$work" ]; then
+        rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
+# Makes this run's own folder, $work, under $TMPDIR (the build tree's, under
+# CTest), named after $1; removed however the test ends.
+work_folder() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/install-$1.XXXXXX") || fail "cannot make a work folder"
+}
+
+# Installs build tree $2 with cmake $1 into a fresh prefix whose path holds
+# a space, $prefix, in the work folder.
+prefix=""
+install_game() {
+    local cmake=$1 build=$2
+    prefix="$work/installed prefix/rumo-a-praia"
+    "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; fail "cmake --install into $prefix failed"; }
+    # The install keeps a staging copy of the desktop entry in the build
+    # tree, in a folder named after the prefix's MD5; this prefix is gone
+    # once the test ends, and so is the copy.
+    local key
+    key=$(printf '%s' "$prefix" | md5sum | cut -d' ' -f1)
+    rm -rf "$build/install/desktop-$key"
+}
+
 # Runs the calling script again under tests/tools/with-xvfb, on a display of
-# its own, unless it runs there already. Called with the script's arguments.
+# its own, unless it runs there already. Called with the script's arguments,
+# before work_folder.
 in_private_display() {
+    [ -z "$work" ] || fail "in_private_display after work_folder would leave $work behind"
     if [ -z "${WITH_XVFB_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$WITH_XVFB_DISPLAY" ]; then
         exec "$(dirname "${BASH_SOURCE[0]}")/../tools/with-xvfb" bash "$0" "$@"
     fi

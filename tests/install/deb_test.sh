@@ -6,10 +6,11 @@
 # tree before packaging, which in the tree under test would relink programs
 # that other tests are running.
 set -u
-cmake=$1 cpack=$2 generator=$3 source=$4 work=$5 layout=$6
+cmake=$1 cpack=$2 generator=$3 source=$4 layout=$5
 source "$(dirname "$0")/common.sh"
-rm -rf "$work"
-mkdir -p "$work"
+work_folder deb
+# lintian leaves a scratch file in $TMPDIR; cpack and the builds may too.
+export TMPDIR=$work
 
 # Configures, builds and packages source $1 in build folder $2; the one
 # .deb lands in folder $3.
@@ -21,7 +22,9 @@ build_deb() {
             (cd "$build" && "$cpack" -G DEB -B "$out")
     } >"$log" 2>&1 || { cat "$log"; fail "building the package from $src failed"; }
     debs=("$out"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $out"
+    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        fail "expected one .deb in $out"
+    fi
 }
 
 build_deb "$source" "$work/build" "$work/out"
@@ -61,8 +64,9 @@ appstreamcli validate --no-net --strict --explain "$metainfo" ||
     fail "the AppStream metadata does not validate"
 grep -q '<launchable type="desktop-id">rumo-a-praia.desktop</launchable>' "$metainfo" ||
     fail "the AppStream metadata does not launch the desktop entry"
-report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] ||
+if ! report=$(desktop-file-validate "$entry" 2>&1) || [ -n "$report" ]; then
     fail "the packaged desktop entry does not validate: $report"
+fi
 
 # A second checkout of the same sources, elsewhere, built later: its tracked
 # files (and the untracked ones git does not ignore) with the commit's time,

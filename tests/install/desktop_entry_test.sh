@@ -2,16 +2,19 @@
 # The installed desktop entry passes desktop-file-validate; hints are shown
 # but do not fail.
 set -u
-entry="$1/share/applications/rumo-a-praia.desktop"
+cmake=$1 build=$2
+source "$(dirname "$0")/common.sh"
 command -v desktop-file-validate >/dev/null || {
     echo "SKIP: desktop-file-validate is missing (package desktop-file-utils)"
     exit 77
 }
+work_folder desktop-entry
+install_game "$cmake" "$build"
+entry="$prefix/share/applications/rumo-a-praia.desktop"
 report=$(desktop-file-validate "$entry" 2>&1)
 status=$?
 [ -n "$report" ] && echo "$report"
 if [ $status -ne 0 ] || grep -Eq 'error|warning' <<<"$report"; then
-    echo "FAIL: $entry does not validate" >&2
-    exit 1
+    fail "$entry does not validate"
 fi
 echo "$entry validates"

@@ -1,16 +1,11 @@
 #!/bin/bash
-# Installs the build into a fresh prefix whose path holds a space, as the
-# other install tests' fixture, and checks that exactly the expected files
-# land there, executable where they should be.
+# Installs the build into a fresh prefix whose path holds a space and checks
+# that exactly the expected files land there, executable where they should be.
 set -u
-cmake=$1 build=$2 prefix=$3 layout=$4
-work=$(dirname "$prefix")
+cmake=$1 build=$2 layout=$3
 source "$(dirname "$0")/common.sh"
-
-rm -rf "$prefix"
-mkdir -p "$work"
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    { cat "$work/install.log"; fail "cmake --install failed"; }
+work_folder prefix
+install_game "$cmake" "$build"
 
 actual=$(cd "$prefix" && find . -type f \( -perm -0111 -printf '%P x\n' -o -printf '%P -\n' \) |
     LC_ALL=C sort)

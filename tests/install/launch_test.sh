@@ -3,10 +3,11 @@
 # line, the launcher of a moved copy of the prefix, a symbolic link to that
 # launcher), sees the root menu each time and leaves it with Escape.
 set -u
-prefix=$1 work=$2
+cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
 in_private_display "$@"
-rm -rf "$work"
+work_folder launch
+install_game "$cmake" "$build"
 mkdir -p "$work/bin"
 
 # The menu cursor's box is drawn over the picture: black it out on both sides.

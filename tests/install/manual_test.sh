@@ -2,10 +2,11 @@
 # The installed manual page renders with no warning from groff or man, and
 # its NAME line is one that the whatis database can read.
 set -u
-page="$1/share/man/man6/rumo-a-praia.6"
-work=$2
+cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
-mkdir -p "$work"
+work_folder manual
+install_game "$cmake" "$build"
+page="$prefix/share/man/man6/rumo-a-praia.6"
 
 warnings=$(groff -t -man -Tutf8 -ww -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff warns: $warnings"

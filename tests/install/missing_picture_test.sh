@@ -2,10 +2,11 @@
 # Started where its pictures are not, the game names the missing file on
 # stderr and in a message box, and once the box is answered exits non-zero.
 set -u
-prefix=$1 work=$2
+cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
 in_private_display "$@"
-rm -rf "$work"
+work_folder missing-picture
+install_game "$cmake" "$build"
 mkdir -p "$work/empty folder"
 
 partial="$work/partial prefix"
