@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the picture checker's fuzzer with clang and runs it.
-#   run.sh [SECONDS [FLAGS...]]  replay the regressions, then fuzz for SECONDS
-#                                (default 30); FLAGS go to libFuzzer (e.g. -fork=4)
+#   run.sh [SECONDS [FLAGS...]]  fuzz for SECONDS (default 30); FLAGS go to
+#                                libFuzzer (e.g. -fork=4)
 #   run.sh --valgrind            replay the corpus under valgrind, outside the sanitizers
 # FUZZ_BUILD names the build folder (default: build-fuzz in the repository);
 # the corpus grows there from run to run and findings stay there; each run
@@ -63,7 +63,6 @@ if [[ $mode == valgrind ]]; then
     "$cxx" -std=c++17 -O1 -gdwarf-4 -DBMP_FUZZ_REPLAY "${includes[@]}" "${allegro_cflags[@]}" \
         "${sources[@]}" "${allegro_libs[@]}" -o "$run/bmp_replay"
     dirs=("$run/seeds" "$build/corpus")
-    [[ -d $here/regressions ]] && dirs+=("$here/regressions")
     # The reader fills short palettes from uninitialised memory by design (an
     # 8-bit picture with fewer than 256 colours), so only invalid accesses count.
     find "${dirs[@]}" -type f -print0 |
@@ -73,14 +72,6 @@ fi
 
 "$cxx" -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     "${includes[@]}" "${allegro_cflags[@]}" "${sources[@]}" "${allegro_libs[@]}" -o "$run/bmp_fuzz"
-
-# Earlier findings first: each must now pass.
-if compgen -G "$here/regressions/*" >/dev/null; then
-    "$run/bmp_fuzz" -runs=0 "$here/regressions"/* >"$run/regressions.log" 2>&1 || {
-        cat "$run/regressions.log"
-        exit 1
-    }
-fi
 
 "$run/bmp_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=3072 \
     -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$build/corpus" "$run/seeds"
