@@ -638,6 +638,29 @@ class Session:
         finally:
             self.up(key)
 
+    def pointer_seen(self, what, x, y, test, timeout=30):
+        """Moves the pointer to (x, y) until the screen shows that the game saw
+        it.  A motion sent as the window maps can come before the library's
+        mouse driver and be lost; the library then takes the pointer for
+        (400, 300), inside the root menu's first zone, and keeps that option
+        highlighted whatever the keys do."""
+        deadline = time.monotonic() + timeout
+        nudge = 0
+        while True:
+            self.move(x + nudge, y)
+            resend = time.monotonic() + 1
+            while time.monotonic() < resend:
+                self.alive()
+                shot = self.shot()
+                value = test(shot)
+                if value:
+                    return shot, value
+                time.sleep(0.05)
+            if time.monotonic() > deadline:
+                self.keep(shot, "failed-" + what.replace(" ", "-"))
+                raise Failure(f"the game never saw the pointer at ({x}, {y}): {what}")
+            nudge ^= 1
+
     def press_until(self, what, keys, test, timeout=30):
         """Holds keys until the screen shows what they lead to, so that the
         game cannot miss them; for keys that a longer hold does not repeat."""

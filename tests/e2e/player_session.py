@@ -53,6 +53,12 @@ def main():
         # Root menu by keys: the cursor steps and wraps both ways.
         shot, _ = s.wait_for("root menu, option 1", lambda sh: menus.root(sh) == 1)
         s.keep(shot, "root-menu-1")
+        # The game must have seen the pointer: over option 2, then away, and
+        # back to option 1 by key.
+        s.pointer_seen("option 2 under the pointer", 400, 360, lambda sh: menus.root(sh) == 2)
+        s.move(*d.NEUTRAL)
+        s.step("Up")
+        s.wait_for("option 1 after Up", lambda sh: menus.root(sh) == 1)
         for key, option in (("Down", 2), ("Down", 3), ("Down", 1), ("Up", 3), ("Up", 2), ("Up", 1)):
             s.step(key)
             shot, _ = s.wait_for(
