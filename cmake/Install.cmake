@@ -3,6 +3,7 @@
 #   <prefix>/games/rumo-a-praia                  launcher, the only thing on PATH
 #   <prefix>/lib/games/rumo-a-praia/rumo-a-praia the game itself
 #   <prefix>/share/games/rumo-a-praia/Arquivos/Imagens/  the ten pictures
+#   <prefix>/share/games/rumo-a-praia/en/Arquivos/Imagens/  the same in English
 #   <prefix>/share/applications/rumo-a-praia.desktop
 #   <prefix>/share/metainfo/org.example.rumo_a_praia.metainfo.xml
 #   <prefix>/share/icons/hicolor/<N>x<N>/apps/rumo-a-praia.png
@@ -52,6 +53,26 @@ set(JOGO_PICTURES mar Barreira1 Praia1 Tanque1 Aquatico1 Objeto1b Objeto2b
 list(TRANSFORM JOGO_PICTURES PREPEND ${PROJECT_SOURCE_DIR}/Arquivos/Imagens/)
 list(TRANSFORM JOGO_PICTURES APPEND .bmp)
 install(FILES ${JOGO_PICTURES} DESTINATION ${JOGO_INSTALL_GAMEDATADIR}/Arquivos/Imagens)
+
+# A second data folder, en/, for players of any language but Portuguese:
+# the three menus drawn with English words, and relative links to the seven
+# pictures without words, so that those exist once. The launcher picks the
+# folder.
+set(JOGO_ENGLISH_PICTURES Menuraiz Menucreditos Menusair)
+set(english_links ${PROJECT_BINARY_DIR}/install/english-links)
+file(REMOVE_RECURSE ${english_links})
+file(MAKE_DIRECTORY ${english_links})
+set(english_files "")
+foreach(picture ${JOGO_PICTURES})
+    get_filename_component(name ${picture} NAME_WE)
+    if(name IN_LIST JOGO_ENGLISH_PICTURES)
+        list(APPEND english_files ${PROJECT_SOURCE_DIR}/data/en/Arquivos/Imagens/${name}.bmp)
+    else()
+        file(CREATE_LINK ../../../Arquivos/Imagens/${name}.bmp ${english_links}/${name}.bmp SYMBOLIC)
+        list(APPEND english_files ${english_links}/${name}.bmp)
+    endif()
+endforeach()
+install(FILES ${english_files} DESTINATION ${JOGO_INSTALL_GAMEDATADIR}/en/Arquivos/Imagens)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Draws the game's ten BMP pictures (and, on request, its desktop icons).
 
-Usage: make_pictures.py [OUTDIR] [--icons ICONDIR]
+Usage: make_pictures.py [OUTDIR] [--english DIR] [--icons ICONDIR]
+
+OUTDIR gets the ten pictures with the Portuguese words; --english DIR gets
+the three menu pictures again with the English words, on the same layout.
 
 Everything is drawn from code with fixed random seeds, so two runs on the
 same Pillow and DejaVu fonts give byte-identical files. Sprites are drawn
@@ -45,6 +48,50 @@ PLANK = (244, 204, 120)
 PLANK_DARK = (196, 140, 70)
 BROWN_TEXT = (70, 40, 22)
 TITLE = (255, 232, 150)
+
+
+# Every word the menu pictures carry, in each language. Both languages lay
+# them on the same buttons, so a label must fit the Portuguese button.
+WORDS = {
+    "pt": {
+        "tagline": "dois jogadores, um teclado",
+        "play": "Jogar",
+        "credits": "Créditos",
+        "quit": "Sair",
+        "footer": "setas e Enter, ou o mouse",
+        "team": "Equipe",
+        "made_with": "Feito em C++ com a biblioteca Allegro 4",
+        "drawn_with": "Imagens desenhadas em código (Python e Pillow)",
+        "lettering": "Letras: fonte DejaVu Sans",
+        "controls": "Controles",
+        "players": "Jogador 1: setas      Jogador 2: W A S D",
+        "escape": "Esc: sair da partida",
+        "back": "Voltar",
+        "leave": "Sair da partida?",
+        "leave_means": "Vocês voltam ao menu inicial.",
+        "yes": "Sim",
+        "no": "Não",
+    },
+    "en": {
+        "tagline": "two players, one keyboard",
+        "play": "Play",
+        "credits": "Credits",
+        "quit": "Quit",
+        "footer": "arrow keys and Enter, or the mouse",
+        "team": "Team",
+        "made_with": "Made in C++ with the Allegro 4 library",
+        "drawn_with": "Pictures drawn in code (Python and Pillow)",
+        "lettering": "Lettering: the DejaVu Sans font",
+        "controls": "Controls",
+        "players": "Player 1: arrow keys      Player 2: W A S D",
+        "escape": "Esc: leave the game",
+        "back": "Back",
+        "leave": "Leave the game?",
+        "leave_means": "You go back to the main menu.",
+        "yes": "Yes",
+        "no": "No",
+    },
+}
 
 
 # ---------------------------------------------------------------- helpers
@@ -697,7 +744,7 @@ def island(c, cx, cy, r, rng):
     c.poly([(cx + (x - cx) * 0.8 - 4, cy + (y - cy) * 0.8 - 4) for x, y in pts], (250, 232, 184))
 
 
-def menu_root(tile, p2):
+def menu_root(tile, p2, words):
     rng = random.Random(10)
     c = menu_backdrop(tile)
     island(c, 760, 560, 120, rng)
@@ -707,30 +754,30 @@ def menu_root(tile, p2):
     palm(c, 30, 34, 40, rng)
     sprite_on(c, p2, FRAME_LEFT, (300, 486), (177, 65))
     title(c, (400, 118), "Rumo à Praia", 84)
-    c.text((400, 196), "dois jogadores, um teclado", FONT_BOLD, 22, (236, 248, 252), 3, INK)
+    c.text((400, 196), words["tagline"], FONT_BOLD, 22, (236, 248, 252), 3, INK)
     panel(c, (70, 246, 730, 470))
-    button(c, (260, 266, 534, 320), "Jogar", 36)
-    button(c, (200, 335, 603, 384), "Créditos", 34)
-    button(c, (290, 402, 481, 448), "Sair", 32)
-    c.text((400, 578), "setas e Enter, ou o mouse", FONT_BOLD, 17, (236, 248, 252), 2.5, INK)
+    button(c, (260, 266, 534, 320), words["play"], 36)
+    button(c, (200, 335, 603, 384), words["credits"], 34)
+    button(c, (290, 402, 481, 448), words["quit"], 32)
+    c.text((400, 578), words["footer"], FONT_BOLD, 17, (236, 248, 252), 2.5, INK)
     return no_stray_magenta(c.reduced().convert("RGB"))
 
 
-def menu_credits(tile, p1, p2):
+def menu_credits(tile, p1, p2, words):
     c = menu_backdrop(tile, 70)
     panel(c, (60, 24, 740, 520))
-    title(c, (400, 82), "Créditos", 56, 5)
+    title(c, (400, 82), words["credits"], 56, 5)
     lines = [
-        ("Equipe", 26, TITLE),
+        (words["team"], 26, TITLE),
         ("Rumo à Praia maintainers", 30, (255, 255, 255)),
         (None, 14, None),
-        ("Feito em C++ com a biblioteca Allegro 4", 22, (226, 240, 248)),
-        ("Imagens desenhadas em código (Python e Pillow)", 22, (226, 240, 248)),
-        ("Letras: fonte DejaVu Sans", 22, (226, 240, 248)),
+        (words["made_with"], 22, (226, 240, 248)),
+        (words["drawn_with"], 22, (226, 240, 248)),
+        (words["lettering"], 22, (226, 240, 248)),
         (None, 14, None),
-        ("Controles", 26, TITLE),
-        ("Jogador 1: setas      Jogador 2: W A S D", 22, (226, 240, 248)),
-        ("Esc: sair da partida", 22, (226, 240, 248)),
+        (words["controls"], 26, TITLE),
+        (words["players"], 22, (226, 240, 248)),
+        (words["escape"], 22, (226, 240, 248)),
     ]
     y = 146
     for text, size, colour in lines:
@@ -739,11 +786,11 @@ def menu_credits(tile, p1, p2):
         y += size + 12
     sprite_on(c, p1, FRAME_RIGHT, (96, 64), (118, 43))
     sprite_on(c, p2, FRAME_LEFT, (586, 64), (118, 43))
-    button(c, (260, 533, 524, 575), "Voltar", 30, (2, 2, 2, 2))
+    button(c, (260, 533, 524, 575), words["back"], 30, (2, 2, 2, 2))
     return no_stray_magenta(c.reduced().convert("RGB"))
 
 
-def menu_exit(tile, p1, p2):
+def menu_exit(tile, p1, p2, words):
     rng = random.Random(30)
     c = menu_backdrop(tile, 60)
 
@@ -768,24 +815,40 @@ def menu_exit(tile, p1, p2):
     sprite_on(c, p1, FRAME_RIGHT, (150, 134), (111, 40))
     sprite_on(c, p2, FRAME_LEFT, (540, 140), (111, 40))
     panel(c, (40, 190, 760, 590))
-    title(c, (400, 280), "Sair da partida?", 58, 5)
-    c.text((400, 356), "Vocês voltam ao menu inicial.", FONT_BOLD, 22, (226, 240, 248), 3, INK)
+    title(c, (400, 280), words["leave"], 58, 5)
+    c.text((400, 356), words["leave_means"], FONT_BOLD, 22, (226, 240, 248), 3, INK)
     # the cursor stands just under each answer, so keep their bottoms clear
-    button(c, (91, 454, 249, 509), "Sim", 34, (2, 2, 2, 4))
-    button(c, (510, 442, 688, 514), "Não", 38, (2, 2, 2, 8))
+    button(c, (91, 454, 249, 509), words["yes"], 34, (2, 2, 2, 4))
+    button(c, (510, 442, 688, 514), words["no"], 38, (2, 2, 2, 8))
     return no_stray_magenta(c.reduced().convert("RGB"))
 
 
 # ---------------------------------------------------------------- main
 
 
+def menus(tile, p1, p2, language):
+    words = WORDS[language]
+    return {
+        "Menuraiz.bmp": menu_root(tile, p2, words),
+        "Menucreditos.bmp": menu_credits(tile, p1, p2, words),
+        "Menusair.bmp": menu_exit(tile, p1, p2, words),
+    }
+
+
+def save(pictures, outdir):
+    os.makedirs(outdir, exist_ok=True)
+    for name, img in pictures.items():
+        # Pillow writes RGB as 24-bit BI_RGB, bottom-up, no compression
+        img.convert("RGB").save(os.path.join(outdir, name), "BMP")
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description="Draw the game's pictures.")
     ap.add_argument("outdir", nargs="?", default=os.path.join(here, "..", "Arquivos", "Imagens"))
+    ap.add_argument("--english", metavar="DIR", help="also write the English menu pictures to DIR")
     ap.add_argument("--icons", metavar="DIR", help="also write the desktop icons under DIR")
     args = ap.parse_args(argv)
-    os.makedirs(args.outdir, exist_ok=True)
 
     tile = sea_tile()
     p1 = player_sheet(*P1_HULL, "1")
@@ -798,13 +861,11 @@ def main(argv):
         "Aquatico1.bmp": fish(),
         "Objeto1b.bmp": p1,
         "Objeto2b.bmp": p2,
-        "Menuraiz.bmp": menu_root(tile, p2),
-        "Menucreditos.bmp": menu_credits(tile, p1, p2),
-        "Menusair.bmp": menu_exit(tile, p1, p2),
     }
-    for name, img in pictures.items():
-        # Pillow writes RGB as 24-bit BI_RGB, bottom-up, no compression
-        img.convert("RGB").save(os.path.join(args.outdir, name), "BMP")
+    pictures.update(menus(tile, p1, p2, "pt"))
+    save(pictures, args.outdir)
+    if args.english:
+        save(menus(tile, p1, p2, "en"), args.english)
     if args.icons:
         icons(args.icons)
     return 0

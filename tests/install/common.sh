@@ -12,25 +12,52 @@ fail() {
     exit 1
 }
 
-# The layout as "path mode" lines, mode x or -, sorted.
+# The layout as "path mode" lines, mode x or -, or "path -> target" for a
+# symbolic link, sorted.
 expected_layout() {
-    grep -v '^#' "$1" | awk '{ print $1, ($2 == "x" ? "x" : "-") }' | LC_ALL=C sort
+    grep -v '^#' "$1" |
+        awk '{ if ($2 == "->") print $1, "->", $3; else print $1, ($2 == "x" ? "x" : "-") }' |
+        LC_ALL=C sort
 }
 
 work=""
 game=""
 status=""
+kept_shots=""
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     if [ -n "$game" ]; then
         kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
     fi
+    if [ -n "$kept_shots" ] && [ -d "$work/shots" ]; then
+        publish_shots
+    fi
     if [ -n "$work" ]; then
         rm -rf "$work"
     fi
 }
+
+# A test that takes screenshots puts them in $work/shots and names the
+# folder that keeps the last run's, $kept_shots; when the test ends, however
+# it ends, its shots replace the kept ones. A run that ends at the same
+# moment may win the place; each run's shots stay whole.
+# shellcheck disable=SC2317 # run by the EXIT trap
+publish_shots() {
+    local old
+    mkdir -p "$(dirname "$kept_shots")"
+    old=$(mktemp -d "$kept_shots.old.XXXXXX") || return
+    mv "$kept_shots" "$old/" 2>/dev/null
+    mv -T "$work/shots" "$kept_shots" 2>/dev/null || echo "screenshots left in $work/shots" >&2
+    rm -rf "$old"
+}
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
+
+# The launcher picks the pictures of the player's language: a test that
+# expects the Portuguese ones, whatever the caller's locale, calls this.
+without_locale() {
+    unset LANGUAGE LC_ALL LC_MESSAGES LANG
+}
 
 # Makes this run's own folder, $work, under $TMPDIR (the build tree's, under
 # CTest), named after $1; removed however the test ends.
@@ -99,6 +126,27 @@ wait_game() {
     # shellcheck disable=SC2034 # read by the callers
     status=$?
     game=""
+}
+
+# The root menu's cursor box, which the game draws over the picture; screen
+# and picture are compared with it blacked out on both.
+cursor_box=(-fill black -draw "rectangle 153,275 263,314")
+
+# Writes picture $1, its cursor box blacked out, to $2, for shows_picture.
+reference_picture() {
+    convert "$1" "${cursor_box[@]}" "$2" || fail "cannot read $1"
+}
+
+# Takes a screenshot of the window into $1 and tells whether it shows
+# reference $2 (from reference_picture); sets $differing to the count of
+# pixels apart.
+differing=""
+shows_picture() {
+    import -window root -crop 800x600+0+0 +repage "$1" 2>/dev/null || return 1
+    convert "$1" "${cursor_box[@]}" "$work/masked.png" || return 1
+    differing=$(compare -metric AE -fuzz 5% "$work/masked.png" "$2" null: 2>&1 |
+        awk '{ printf "%d", $1 }')
+    [ "$differing" -le 200 ]
 }
 
 game_output() {

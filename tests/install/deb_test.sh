@@ -33,7 +33,9 @@ deb=${debs[0]}
 # Same layout under /usr, with the manual page and the changelog compressed
 # as Debian wants.
 actual=$(dpkg-deb --contents "$deb" |
-    awk '$1 ~ /^-/ { f = $6; sub(/^\.\/usr\//, "", f); print f, ($1 ~ /^-..x/ ? "x" : "-") }' |
+    awk '$1 ~ /^[-l]/ { f = $6; sub(/^\.\/usr\//, "", f) }
+         $1 ~ /^-/ { print f, ($1 ~ /^-..x/ ? "x" : "-") }
+         $1 ~ /^l/ { print f, "->", $8 }' |
     LC_ALL=C sort)
 expected=$(expected_layout "$layout" |
     sed 's|^\(share/man/man6/rumo-a-praia\.6\) |\1.gz |; s|^\(share/doc/rumo-a-praia/changelog\) |\1.gz |' |

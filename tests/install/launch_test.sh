@@ -5,24 +5,13 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
+without_locale
 in_private_display "$@"
 work_folder launch
 install_game "$cmake" "$build"
 mkdir -p "$work/bin"
 
-# The menu cursor's box is drawn over the picture: black it out on both sides.
-mask=(-fill black -draw "rectangle 153,275 263,314")
-convert "$prefix/share/games/rumo-a-praia/Arquivos/Imagens/Menuraiz.bmp" "${mask[@]}" "$work/menu.png" ||
-    fail "cannot read the installed Menuraiz.bmp"
-
-differing=""
-shows_menu() {
-    import -window root -crop 800x600+0+0 +repage "$work/shot.png" 2>/dev/null || return 1
-    convert "$work/shot.png" "${mask[@]}" "$work/masked.png" || return 1
-    differing=$(compare -metric AE -fuzz 5% "$work/masked.png" "$work/menu.png" null: 2>&1 |
-        awk '{ printf "%d", $1 }')
-    [ "$differing" -le 200 ]
-}
+reference_picture "$prefix/share/games/rumo-a-praia/Arquivos/Imagens/Menuraiz.bmp" "$work/menu.png"
 
 moved="$work/moved prefix"
 cp -a "$prefix" "$moved"
@@ -45,7 +34,7 @@ for way in "desktop entry" "moved prefix" "link to the launcher"; do
         # Until the pointer moves the game takes it for the window's centre,
         # on a menu option; the pointer also gives the window the keyboard.
         xdotool mousemove $((760 + i % 2 * 10)) 50
-        if shows_menu; then
+        if shows_picture "$work/shot.png" "$work/menu.png"; then
             seen=yes
             break
         fi

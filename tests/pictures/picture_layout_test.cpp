@@ -1,9 +1,11 @@
 // Checks the committed pictures against the rectangles the game reads from
-// them. Each check takes a BITMAP, so the same check is also run on small
-// broken pictures made in memory, to show that it catches the fault.
+// them, in both languages. Each check takes a BITMAP, so the same check is
+// also run on small broken pictures made in memory, to show that it catches
+// the fault.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <allegro.h>
@@ -45,8 +48,20 @@ const std::vector<Rect> kFishFrames = {{3, 0, 30, 30}, {35, 0, 30, 30}, {66, 0, 
 // Mouse hot zones as inclusive pixel ranges turned into rectangles.
 Rect zone(int x0, int x1, int y0, int y1) { return {x0, y0, x1 - x0 + 1, y1 - y0 + 1}; }
 
-std::string picture_path(const std::string& name) {
-    return std::string(JOGO_SOURCE_DIR) + "/Arquivos/Imagens/" + name;
+// Where the cursor (a player's sheet frame, shrunk) lands on a menu.
+Rect place(int x, int y) { return {x, y, 111, 40}; }
+
+// The Portuguese set holds all ten pictures; the English one only the three
+// menus, which carry words.
+struct PictureSet {
+    const char* folder;
+};
+const PictureSet kPortuguese = {"/Arquivos/Imagens/"};
+const PictureSet kEnglish = {"/data/en/Arquivos/Imagens/"};
+const PictureSet kSets[] = {kPortuguese, kEnglish};
+
+std::string picture_path(const std::string& name, const PictureSet& set = kPortuguese) {
+    return std::string(JOGO_SOURCE_DIR) + set.folder + name;
 }
 
 class Pictures : public ::testing::Test {
@@ -60,8 +75,8 @@ class Pictures : public ::testing::Test {
         }
     }
 
-    BITMAP* load(const std::string& name) {
-        BITMAP* b = load_bitmap(picture_path(name).c_str(), nullptr);
+    BITMAP* load(const std::string& name, const PictureSet& set = kPortuguese) {
+        BITMAP* b = load_bitmap(picture_path(name, set).c_str(), nullptr);
         if (b) owned_.push_back(b);
         return b;
     }
@@ -166,6 +181,33 @@ std::string zone_problem(BITMAP* b, const Rect& z) {
     return "";
 }
 
+// One menu in two languages agrees when the frame of each zone (a band
+// across the zone's edge, leaving out the label inside) and each place the
+// cursor covers hold the very same pixels in both.
+std::string agreement_problem(BITMAP* a, BITMAP* b, const std::vector<Rect>& zones,
+                              const std::vector<Rect>& places) {
+    if (a->w != b->w || a->h != b->h) return "the two pictures differ in size";
+    auto first_difference = [&](const Rect& r, const Rect& hole) -> std::string {
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, a->h); ++y)
+            for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, a->w); ++x)
+                if (!contains(hole, x, y) && getpixel(a, x, y) != getpixel(b, x, y))
+                    return at(x, y);
+        return "";
+    };
+    const int ring = 10, edge = 4;
+    for (const Rect& z : zones) {
+        const Rect outer = {z.x - ring, z.y - ring, z.w + 2 * ring, z.h + 2 * ring};
+        const Rect label = {z.x + edge, z.y + edge, z.w - 2 * edge, z.h - 2 * edge};
+        std::string d = first_difference(outer, label);
+        if (!d.empty()) return "the frame of zone " + str(z) + " differs" + d;
+    }
+    for (const Rect& p : places) {
+        std::string d = first_difference(p, {0, 0, 0, 0});
+        if (!d.empty()) return "the cursor place " + str(p) + " differs" + d;
+    }
+    return "";
+}
+
 // ---------------------------------------------------------------- layouts
 
 struct Sheet {
@@ -198,12 +240,16 @@ const Overlay kOverlays[] = {
 struct MenuPicture {
     const char* file;
     std::vector<Rect> zones;
+    std::vector<Rect> places; // of the cursor, one for each highlighted option
 };
 const MenuPicture kMenus[] = {
     {"Menuraiz.bmp",
-     {zone(260, 534, 266, 320), zone(200, 603, 335, 384), zone(290, 481, 402, 448)}},
-    {"Menucreditos.bmp", {zone(260, 524, 533, 575)}},
-    {"Menusair.bmp", {zone(91, 249, 454, 509), zone(510, 688, 442, 514)}},
+     {zone(260, 534, 266, 320), zone(200, 603, 335, 384), zone(290, 481, 402, 448)},
+     {place(153, 275), place(90, 340), place(176, 403)}},
+    {"Menucreditos.bmp", {zone(260, 524, 533, 575)}, {}},
+    {"Menusair.bmp",
+     {zone(91, 249, 454, 509), zone(510, 688, 442, 514)},
+     {place(114, 509), place(550, 509)}},
 };
 
 const char* const kAllFiles[] = {
@@ -213,9 +259,14 @@ const char* const kAllFiles[] = {
 // ---------------------------------------------------------------- the committed pictures
 
 TEST_F(Pictures, FilesAreUncompressed24BitBmps) {
-    for (const char* name : kAllFiles) {
-        SCOPED_TRACE(name);
-        std::ifstream f(picture_path(name), std::ios::binary);
+    std::vector<std::pair<PictureSet, std::string>> files;
+    for (const char* name : kAllFiles)
+        files.push_back({kPortuguese, name});
+    for (const MenuPicture& m : kMenus)
+        files.push_back({kEnglish, m.file});
+    for (const auto& [set, name] : files) {
+        SCOPED_TRACE(picture_path(name, set));
+        std::ifstream f(picture_path(name, set), std::ios::binary);
         ASSERT_TRUE(f) << "missing";
         unsigned char h[54] = {};
         f.read(reinterpret_cast<char*>(h), sizeof h);
@@ -224,7 +275,7 @@ TEST_F(Pictures, FilesAreUncompressed24BitBmps) {
         EXPECT_EQ(h[1], 'M');
         EXPECT_EQ(h[28] | h[29] << 8, 24) << "bits per pixel";
         EXPECT_EQ(h[30] | h[31] << 8 | h[32] << 16 | h[33] << 24, 0) << "compression";
-        EXPECT_NE(load(name), nullptr);
+        EXPECT_NE(load(name, set), nullptr);
     }
 }
 
@@ -274,15 +325,26 @@ TEST_F(Pictures, OverlaysLetTheSeaShowWherePlayersGo) {
 }
 
 TEST_F(Pictures, MenusAreOpaqueWithEveryZoneDrawn) {
+    for (const PictureSet& set : kSets)
+        for (const MenuPicture& m : kMenus) {
+            SCOPED_TRACE(picture_path(m.file, set));
+            BITMAP* b = load(m.file, set);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->w, 800);
+            EXPECT_EQ(b->h, 600);
+            EXPECT_EQ(region_problem(b, {0, 0, 800, 600}, false), "");
+            for (const Rect& z : m.zones)
+                EXPECT_EQ(zone_problem(b, z), "");
+        }
+}
+
+TEST_F(Pictures, MenusAgreeInBothLanguages) {
     for (const MenuPicture& m : kMenus) {
         SCOPED_TRACE(m.file);
-        BITMAP* b = load(m.file);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->w, 800);
-        EXPECT_EQ(b->h, 600);
-        EXPECT_EQ(region_problem(b, {0, 0, 800, 600}, false), "");
-        for (const Rect& z : m.zones)
-            EXPECT_EQ(zone_problem(b, z), "");
+        BITMAP* pt = load(m.file, kPortuguese);
+        BITMAP* en = load(m.file, kEnglish);
+        ASSERT_TRUE(pt && en);
+        EXPECT_EQ(agreement_problem(pt, en, m.zones, m.places), "");
     }
 }
 
@@ -379,6 +441,43 @@ TEST_F(Pictures, ZoneCheckCatchesAnEmptyZone) {
     EXPECT_EQ(zone_problem(b, z), "");
     // the same button drawn beside the zone does not count
     EXPECT_NE(zone_problem(b, zone(200, 603, 335, 384)), "");
+}
+
+TEST_F(Pictures, AgreementCheckCatchesAMovedButtonOrAStrayWord) {
+    const Rect z = zone(260, 534, 266, 320);
+    const Rect p = place(153, 275);
+    const int sea = makecol(20, 60, 120), plank = makecol(244, 204, 120), ink = makecol(70, 40, 22);
+    // A button filling its zone, with a label of the given width at its centre.
+    auto menu = [&](int dy, int label_w) {
+        BITMAP* b = blank(800, 600, sea);
+        rectfill(b, z.x + 4, z.y + 2 + dy, z.x + z.w - 3, z.y + z.h - 3 + dy, plank);
+        const int cx = z.x + z.w / 2, cy = z.y + z.h / 2 + dy;
+        rectfill(b, cx - label_w / 2, cy - 12, cx + label_w / 2, cy + 12, ink);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        int dy, label_w;
+        std::function<void(BITMAP*)> spoil;
+        bool ok;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"only the label's width differs", 0, 60, [](BITMAP*) {}, true},
+        {"button one pixel lower", 1, 100, [](BITMAP*) {}, false},
+        {"label wider than its button", 0, z.w - 4, [](BITMAP*) {}, false},
+        {"a word under the cursor", 0, 100, [&](BITMAP* b) { putpixel(b, p.x + 50, p.y + 39, ink); }, false},
+    };
+    // clang-format on
+    BITMAP* pt = menu(0, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BITMAP* en = menu(c.dy, c.label_w);
+        c.spoil(en);
+        EXPECT_EQ(agreement_problem(pt, en, {z}, {p}).empty(), c.ok)
+            << agreement_problem(pt, en, {z}, {p});
+    }
+    EXPECT_NE(agreement_problem(pt, blank(800, 599, sea), {z}, {p}), "");
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#!/bin/bash
+# Starts the installed launcher under several locales and sees the root menu
+# of the expected language each time: English under en_US, Portuguese under
+# pt_BR, C and no locale at all. The screenshots stay in the build tree.
+set -u
+cmake=$1 build=$2
+source "$(dirname "$0")/common.sh"
+in_private_display "$@"
+without_locale
+work_folder language-window
+install_game "$cmake" "$build"
+mkdir -p "$work/shots"
+kept_shots="$build/install-shots/language_window"
+
+data="$prefix/share/games/rumo-a-praia"
+reference_picture "$data/Arquivos/Imagens/Menuraiz.bmp" "$work/pt.png"
+reference_picture "$data/en/Arquivos/Imagens/Menuraiz.bmp" "$work/en.png"
+
+# locale (none: no locale variable) | the pictures expected
+cases=("en_US.UTF-8|en" "pt_BR.UTF-8|pt" "C|pt" "none|pt")
+n=0
+for row in "${cases[@]}"; do
+    locale=${row%%|*} want=${row#*|}
+    n=$((n + 1))
+    shot="$work/shots/$n-$locale-$want.png"
+    environment=()
+    [ "$locale" = none ] || environment=("LANG=$locale")
+    start_game / env "${environment[@]}" "$prefix/games/rumo-a-praia"
+    other=en
+    [ "$want" = en ] && other=pt
+    seen=no
+    for ((i = 0; i < 150; i++)); do
+        game_running || break
+        # The pointer, away from every option, gives the window the keyboard.
+        xdotool mousemove $((760 + i % 2 * 10)) 50
+        if shows_picture "$shot" "$work/$want.png"; then
+            seen=yes
+            break
+        fi
+        # The other language's menu will not change into this one.
+        if shows_picture "$shot" "$work/$other.png"; then
+            seen=$other
+            break
+        fi
+        sleep 0.2
+    done
+    case $seen in
+        yes) ;;
+        no) game_output; fail "$locale: no $want root menu on screen (last difference: $differing pixels)" ;;
+        *) game_output; fail "$locale: the $other root menu on screen, not the $want one" ;;
+    esac
+    press_until_exit Escape 30 || { game_output; fail "$locale: still running 30 s into Escape"; }
+    [ "$status" -eq 0 ] || { game_output; fail "$locale: exit status $status"; }
+    echo "$locale: the $want root menu, $shot"
+done
+echo "screenshots kept in $kept_shots"
