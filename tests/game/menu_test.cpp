@@ -43,21 +43,22 @@ bool is_cursor(const Draw& d) {
            d.sh == 130 && d.dw == 111 && d.dh == 40;
 }
 
-struct Spot {
+// Where the cursor stands for each option of a menu.
+struct OptionCursor {
     Screen screen;
     int option, dx, dy;
 };
-const Spot kCursors[] = {{Screen::Root, 1, 153, 275},
-                         {Screen::Root, 2, 90, 340},
-                         {Screen::Root, 3, 176, 403},
-                         {Screen::Dialog, 1, 114, 509},
-                         {Screen::Dialog, 2, 550, 509}};
+const OptionCursor kCursors[] = {{Screen::Root, 1, 153, 275},
+                                 {Screen::Root, 2, 90, 340},
+                                 {Screen::Root, 3, 176, 403},
+                                 {Screen::Dialog, 1, 114, 509},
+                                 {Screen::Dialog, 2, 550, 509}};
 
 // The option of the last cursor drawn in the frame, if it is one of this screen's.
 std::string option_shown(const std::vector<Draw>& draws, Screen screen) {
     for (auto d = draws.rbegin(); d != draws.rend(); ++d) {
         if (!is_cursor(*d)) continue;
-        for (const Spot& s : kCursors)
+        for (const OptionCursor& s : kCursors)
             if (s.screen == screen && s.dx == d->dx && s.dy == d->dy)
                 return std::to_string(s.option);
         return "?";
