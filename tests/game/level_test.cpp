@@ -24,13 +24,12 @@ struct Entry {
 
 // Straight to screen 1's exit line and over it: for tests of what happens
 // after the passage, walking there is covered elsewhere.
-Step to_screen_2() {
-    return cross("over the line to screen 2", {809, 100}, {809, 330}, {KEY_RIGHT, KEY_D},
-                 Screen::Level2);
-}
-Step to_screen_3() {
-    return cross("over the line to screen 3", {100, -189}, {300, -189}, {KEY_UP, KEY_W},
-                 Screen::Level3);
+Step to_screen_2() { return cross("over the line to screen 2", Screen::Level1, Screen::Level2); }
+Step to_screen_3() { return cross("over the line to screen 3", Screen::Level2, Screen::Level3); }
+
+// Ends a run that went as scripted.
+Step stop_here() {
+    return Step("stop here", {}, [](Game& game) -> bool { game.stop("done"); });
 }
 
 struct Level : ::testing::Test {
@@ -124,7 +123,7 @@ TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
     g.script(opening_walk() + std::vector<Step>{
                                   Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
                                   Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-                                  Step("stop here", {}, [](Game& r) -> bool { r.stop("done"); }),
+                                  stop_here(),
                               });
     auto scripted = g.on_frame;
     g.on_frame = [&, scripted](Game& r) {
@@ -211,7 +210,7 @@ TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
                                            EXPECT_EQ(r.p1().gety(), -175)
                                                << "arrived at -177, two steps down";
                                        }),
-                                  Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+                                  stop_here(),
                               });
     g.play();
     EXPECT_EQ(g.stopped_by, "done");
@@ -265,7 +264,7 @@ TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
                  EXPECT_EQ(Probe::RV(Probe::mar(r.mapa())), (sea + 1) % 1000);
              }),
         Step("no", {KEY_ENTER}, frames(2), [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
-        Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+        stop_here(),
     });
     g.play();
     EXPECT_EQ(g.stopped_by, "done");
@@ -399,7 +398,7 @@ TEST_F(Level, AHeldKeyStopsOneStepPastTheScreensBound) {
                                      }));
             }
         }
-        steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
+        steps.push_back(stop_here());
         Game g(fast_options());
         g.script(steps);
         g.play();
@@ -411,26 +410,15 @@ TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
     // Each line with one player a step short and holding no key while the
     // other walks over it: the screen stays. Then both a step short, both
     // walking: the very next frame shows the next screen.
-    struct Exit {
-        Screen from, to;
-        Way way;
-        Spot p1, p2; // one step short of the line
-    };
-    const Exit exits[] = {
-        {Screen::Level1, Screen::Level2, Right, {809, 100}, {809, 330}},
-        {Screen::Level2, Screen::Level1, Left, {-189, 100}, {-189, 330}},
-        {Screen::Level2, Screen::Level3, Up, {100, -189}, {300, -189}},
-        {Screen::Level3, Screen::Level2, Down, {100, 629}, {300, 629}},
-    };
-    for (const Exit& e : exits) {
-        std::string line = std::string(screen_name(e.from)) + ", " + kWays[e.way];
-        SCOPED_TRACE(line);
+    ASSERT_EQ(exit_lines().size(), 4u);
+    for (const ExitLine& e : exit_lines()) {
+        SCOPED_TRACE(std::string(screen_name(e.from)) + " to " + screen_name(e.to));
         std::vector<Step> steps = route_to(e.from);
         auto place = [e](Game& r) {
             place_players(r, e.p1, e.p2);
             return true;
         };
-        const int k1 = kArrows[e.way], k2 = kWasd[e.way];
+        const int k1 = e.key1, k2 = e.key2;
         for (auto [held_back, keys] : {std::pair<int, int>{1, k2}, {2, k1}}) {
             steps.push_back(Step("place", {}, place));
             steps.push_back(Step("player " + std::to_string(held_back) + " held back", {keys},
@@ -445,7 +433,7 @@ TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
         // The very next frame: one step takes both over.
         steps.push_back(Step("both over", {k1, k2}, frames(1),
                              [e](Game& r) { EXPECT_EQ(r.showing(), e.to) << "both over"; }));
-        steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
+        steps.push_back(stop_here());
         Game g(fast_options());
         g.script(steps);
         g.play();
@@ -511,7 +499,7 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
                  return on_screen3 >= 300;
              })
             .within(400),
-        Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+        stop_here(),
     });
     g.play();
     ASSERT_EQ(g.stopped_by, "done");
