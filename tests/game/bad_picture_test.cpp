@@ -207,11 +207,9 @@ TEST_F(BadPicture, AtAScreenEntry) {
                     r.hold({KEY_ENTER});
                 } else if (r.showing() == Screen::Level1) {
                     // Straight to the exit line of screen 1.
-                    r.p1().setx(809);
-                    r.p1().sety(100);
-                    r.p2().setx(809);
-                    r.p2().sety(330);
-                    r.hold({KEY_RIGHT, KEY_D});
+                    const ExitLine& line = exit_line(Screen::Level1, Screen::Level2);
+                    place_players(r, line.p1, line.p2);
+                    r.hold(line.keys());
                 } else {
                     r.stop("a frame was drawn past the entry");
                 }

@@ -60,26 +60,14 @@ void drive(Game& g, Route& r) {
         g.hold({KEY_ESC});
         return;
     }
-    switch (g.showing()) {
-    case Screen::Level1:
-        place_players(g, {809, 100}, {809, 330});
-        g.hold({KEY_RIGHT, KEY_D});
-        break;
-    case Screen::Level2:
-        if (r.next_from_2 == 1) {
-            place_players(g, {-189, 100}, {-189, 330});
-            g.hold({KEY_LEFT, KEY_A});
-        } else {
-            place_players(g, {100, -189}, {300, -189});
-            g.hold({KEY_UP, KEY_W});
-        }
+    Screen to = Screen::Level2;
+    if (g.showing() == Screen::Level2) {
+        to = r.next_from_2 == 1 ? Screen::Level1 : Screen::Level3;
         r.next_from_2 = 4 - r.next_from_2;
-        break;
-    default:
-        place_players(g, {100, 629}, {300, 629});
-        g.hold({KEY_DOWN, KEY_S});
-        break;
     }
+    const ExitLine& line = exit_line(g.showing(), to);
+    place_players(g, line.p1, line.p2);
+    g.hold(line.keys());
 }
 
 void long_run(long passages, long yes) {
