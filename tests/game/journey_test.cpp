@@ -12,8 +12,8 @@ using namespace harness;
 namespace {
 
 TEST(Journey, WholeSessionReleasesAllButTheSixLongLivedPictures) {
-    Game g;
-    g.script({
+    Game game;
+    game.script({
         Step("play", {KEY_ENTER}, on(Screen::Level1)),
         Step("walk", {KEY_DOWN, KEY_D}, frames(5)),
         cross("to screen 2", Screen::Level1, Screen::Level2),
@@ -30,16 +30,16 @@ TEST(Journey, WholeSessionReleasesAllButTheSixLongLivedPictures) {
         Step("escape", {KEY_ESC}, on(Screen::Dialog)),
         Step("yes and leave", {KEY_ESC}, frames(100)).mouse(150, 480, 1),
     });
-    ASSERT_TRUE(g.play()) << g.stopped_by;
+    ASSERT_TRUE(game.play()) << game.stopped_by;
 
-    std::multiset<std::string> kept = g.kept();
+    std::multiset<std::string> kept = game.kept();
     EXPECT_EQ(kept, long_lived());
-    EXPECT_EQ(g.bad_destroys, 0);
+    EXPECT_EQ(game.bad_destroys, 0);
     // Every other bitmap made was released once: loads plus the buffer.
-    std::size_t made = g.of(Call::Load).size() + g.of(Call::Create).size();
-    EXPECT_EQ(g.of(Call::Destroy).size(), made - kept.size());
-    EXPECT_EQ(g.loads["Praia1.bmp"], 4);
-    EXPECT_EQ(g.loads["Barreira1.bmp"], 4);
+    std::size_t made = game.of(Call::Load).size() + game.of(Call::Create).size();
+    EXPECT_EQ(game.of(Call::Destroy).size(), made - kept.size());
+    EXPECT_EQ(game.loads["Praia1.bmp"], 4);
+    EXPECT_EQ(game.loads["Barreira1.bmp"], 4);
 }
 
 } // namespace
