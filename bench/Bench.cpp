@@ -71,8 +71,9 @@ std::vector<Step> unwinding(int menus) {
     for (int i = 0; i < menus; ++i)
         steps.push_back(act([](Runner&) {}));
     // Any present after these is one too many.
-    steps.push_back(
-        Step("the game ends", {}, [](Runner&) { return false; }).input_kept().within(0));
+    steps.push_back(Step("no present after the unwinding", {}, [](Runner&) { return false; })
+                        .input_kept()
+                        .within(0));
     return steps;
 }
 
