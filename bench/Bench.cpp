@@ -1,8 +1,12 @@
 #include "Bench.h"
 
+#include "Probe.h"
+#include "Seam.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace bench {
 
@@ -33,6 +37,55 @@ double slope(const std::vector<double>& xs, const std::vector<double>& ys) {
         sxy += xs[i] * ys[i];
     }
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+Step until(std::function<bool(Runner&)> f) {
+    return Step("bench step", {}, std::move(f)).input_kept().within(200000);
+}
+
+Step act(std::function<void(Runner&)> f) {
+    return until([f](Runner& game) {
+        f(game);
+        return true;
+    });
+}
+
+BITMAP* overlay(Runner& game) { return Probe::img(Probe::fundo(game.mapa())); }
+
+Step walk_to_next_screen(std::initializer_list<int> keys) {
+    std::vector<int> k(keys);
+    auto from = std::make_shared<BITMAP*>(nullptr);
+    return until([k, from](Runner& game) {
+        if (!*from) *from = overlay(game);
+        if (overlay(game) != *from) {
+            game.hold({});
+            return true;
+        }
+        game.hold(k);
+        return false;
+    });
+}
+
+std::vector<Step> unwinding(int menus) {
+    std::vector<Step> steps;
+    for (int i = 0; i < menus; ++i)
+        steps.push_back(act([](Runner&) {}));
+    // Any present after these is one too many.
+    steps.push_back(Step("no present after the unwinding", {}, [](Runner&) { return false; })
+                        .input_kept()
+                        .within(0));
+    return steps;
+}
+
+void play(harness::ScriptedRunner& game, std::vector<Step> steps) {
+    game.hold({});
+    game.pointer(760, 50, 0);
+    game.script(std::move(steps));
+    seam::on_present = [&game] { game.presented(); };
+    game.play();
+    seam::on_present = nullptr;
+    if (!game.stopped_by.empty()) die(game.stopped_by);
+    if (!game.ended_in_last_step()) die("the game ended before the script did");
 }
 
 } // namespace bench

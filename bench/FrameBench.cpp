@@ -16,10 +16,9 @@ namespace {
 
 class FrameRun {
   public:
-    FrameRun(Driver& driver, const FrameOptions& opt)
-        : d_(driver), opt_(opt), bare_(driver.app()) {}
+    FrameRun(Runner& game, const FrameOptions& opt) : opt_(opt), bare_(game.app()) {}
 
-    void script();
+    std::vector<Step> script();
     void print() const;
 
   private:
@@ -30,7 +29,6 @@ class FrameRun {
 
     Step measure(const char* name, Where w);
 
-    Driver& d_;
     const FrameOptions& opt_;
     BareFrame bare_;
     std::vector<Result> results_;
@@ -51,7 +49,7 @@ Step FrameRun::measure(const char* name, Where w) {
     auto st = std::make_shared<State>();
     results_.push_back({name, {}, {}});
     st->slot = results_.size() - 1;
-    return [this, st, w] {
+    return until([this, st, w](Runner&) {
         Result& r = results_[st->slot];
         long long t = now_ns();
         if (st->seen++ >= opt_.warm) st->game.push_back(static_cast<double>(t - st->last));
@@ -70,57 +68,60 @@ Step FrameRun::measure(const char* name, Where w) {
             while (now_ns() - st->last < opt_.spin_ns) {
             }
         return false;
-    };
+    });
 }
 
-void FrameRun::script() {
-    Driver& d = d_;
-    // The first root menu, option 1 highlighted, the pointer in no zone.
-    d.add(measure("root menu", Where::Root));
-    d.add(act([] { pointer(300, 350, 1); })); // click "credits"
-    d.add(act([] { pointer(760, 50, 0); }));
-    d.add(measure("credits", Where::Credits));
-    d.add(act([] { hold({KEY_ESC}); }));
-    d.add(act([] { hold({}); }));
-    d.add(act([] { pointer(300, 300, 1); })); // click "play"
-    d.add(act([] { pointer(760, 50, 0); }));
-    d.add(measure("screen 1", Where::Level1));
-    // Apart vertically first: side by side they block each other.
-    d.add([&d] {
-        bool up = Probe::y(d.p1()) > 100, down = Probe::y(d.p2()) < 326;
-        for (int i = 0; i < KEY_MAX; ++i)
-            key[i] = 0;
-        key[KEY_UP] = up;
-        key[KEY_S] = down;
-        return !up && !down;
-    });
-    d.add(d.walk_to_next_screen({KEY_RIGHT, KEY_D}));
-    d.add(measure("screen 2", Where::Level2));
-    d.add([&d] {
-        bool right = Probe::x(d.p2()) < 300;
-        hold({});
-        key[KEY_D] = right;
-        return !right;
-    });
-    d.add(d.walk_to_next_screen({KEY_UP, KEY_W}));
-    // Up into view: screen 3 is entered with both players below its bottom edge.
-    d.add([&d] {
-        bool up = Probe::y(d.p1()) > 300 || Probe::y(d.p2()) > 300;
-        hold({});
-        key[KEY_UP] = Probe::y(d.p1()) > 300;
-        key[KEY_W] = Probe::y(d.p2()) > 300;
-        return !up;
-    });
-    d.add(measure("screen 3", Where::Level3));
-    d.add(act([] { hold({KEY_ESC}); }));
-    d.add(act([] { hold({}); }));
-    d.add(measure("exit dialog", Where::Dialog));
-    d.add(act([] { pointer(150, 480, 1); })); // yes
-    d.add(act([] {
-        pointer(760, 50, 0);
-        hold({KEY_ESC});
-    }));
-    d.unwinding(1);
+std::vector<Step> FrameRun::script() {
+    std::vector<Step> steps = {
+        // The first root menu, option 1 highlighted, the pointer in no zone.
+        measure("root menu", Where::Root),
+        act([](Runner& game) { game.pointer(300, 350, 1); }), // click "credits"
+        act([](Runner& game) { game.pointer(760, 50, 0); }),
+        measure("credits", Where::Credits),
+        act([](Runner& game) { game.hold({KEY_ESC}); }),
+        act([](Runner& game) { game.hold({}); }),
+        act([](Runner& game) { game.pointer(300, 300, 1); }), // click "play"
+        act([](Runner& game) { game.pointer(760, 50, 0); }),
+        measure("screen 1", Where::Level1),
+        // Apart vertically first: side by side they block each other.
+        until([](Runner& game) {
+            bool up = Probe::y(game.p1()) > 100, down = Probe::y(game.p2()) < 326;
+            for (int i = 0; i < KEY_MAX; ++i)
+                key[i] = 0;
+            key[KEY_UP] = up;
+            key[KEY_S] = down;
+            return !up && !down;
+        }),
+        walk_to_next_screen({KEY_RIGHT, KEY_D}),
+        measure("screen 2", Where::Level2),
+        until([](Runner& game) {
+            bool right = Probe::x(game.p2()) < 300;
+            game.hold({});
+            key[KEY_D] = right;
+            return !right;
+        }),
+        walk_to_next_screen({KEY_UP, KEY_W}),
+        // Up into view: screen 3 is entered with both players below its bottom edge.
+        until([](Runner& game) {
+            bool up = Probe::y(game.p1()) > 300 || Probe::y(game.p2()) > 300;
+            game.hold({});
+            key[KEY_UP] = Probe::y(game.p1()) > 300;
+            key[KEY_W] = Probe::y(game.p2()) > 300;
+            return !up;
+        }),
+        measure("screen 3", Where::Level3),
+        act([](Runner& game) { game.hold({KEY_ESC}); }),
+        act([](Runner& game) { game.hold({}); }),
+        measure("exit dialog", Where::Dialog),
+        act([](Runner& game) { game.pointer(150, 480, 1); }), // yes
+        act([](Runner& game) {
+            game.pointer(760, 50, 0);
+            game.hold({KEY_ESC});
+        }),
+    };
+    for (Step& s : unwinding(1))
+        steps.push_back(std::move(s));
+    return steps;
 }
 
 void FrameRun::print() const {
@@ -177,10 +178,9 @@ void entries() {
 
 } // namespace
 
-void frame_bench(Driver& driver, const FrameOptions& opt) {
-    FrameRun run(driver, opt);
-    run.script();
-    driver.play();
+void frame_bench(harness::ScriptedRunner& game, const FrameOptions& opt) {
+    FrameRun run(game, opt);
+    play(game, run.script());
     run.print();
     entries();
 }

@@ -3,7 +3,7 @@
 // Frame costs: the real game's frames on every screen against bare frames
 // of the same screen, then a screen entry against the library's decoding.
 
-#include "Driver.h"
+#include "Runner.h"
 
 namespace bench {
 
@@ -15,6 +15,6 @@ struct FrameOptions {
 };
 
 // Runs the game through every screen, then prints the figures.
-void frame_bench(Driver& driver, const FrameOptions& opt);
+void frame_bench(harness::ScriptedRunner& game, const FrameOptions& opt);
 
 } // namespace bench

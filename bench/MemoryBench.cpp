@@ -22,15 +22,14 @@ long heap_kb() {
 // Nothing here allocates during the run: the heap figures are the game's.
 class MemoryRun {
   public:
-    MemoryRun(Driver& driver, const MemoryOptions& opt) : d_(driver), opt_(opt) {}
+    explicit MemoryRun(const MemoryOptions& opt) : opt_(opt) {}
 
-    void script();
+    std::vector<Step> script();
     void print() const;
 
   private:
-    void entered(int screen_now);
+    void entered(Runner& game, int screen_now);
 
-    Driver& d_;
     const MemoryOptions& opt_;
     long rss_start_ = 0, heap_start_ = 0;
     std::vector<long> rss_, heap_; // every 100 passages; room reserved before the run
@@ -42,8 +41,8 @@ class MemoryRun {
 };
 
 // The chain's depth at the first present in a screen just entered.
-void MemoryRun::entered(int screen_now) {
-    std::size_t d = d_.stack_depth();
+void MemoryRun::entered(Runner& game, int screen_now) {
+    std::size_t d = game.stack_depth();
     if (screen_last_) {
         std::size_t kind = static_cast<std::size_t>(screen_last_ * 4 + screen_now);
         kind_sum_[kind] += static_cast<long>(d - depth_last_);
@@ -55,18 +54,18 @@ void MemoryRun::entered(int screen_now) {
     screen_last_ = screen_now;
 }
 
-void MemoryRun::script() {
-    Driver& d = d_;
+std::vector<Step> MemoryRun::script() {
     rss_.reserve(static_cast<std::size_t>(opt_.passages / 100 + 1));
     heap_.reserve(static_cast<std::size_t>(opt_.passages / 100 + 1));
     replay_depth_.reserve(static_cast<std::size_t>(opt_.replays));
-    d.add(act([this, &d] {
+    std::vector<Step> steps;
+    steps.push_back(act([this](Runner& game) {
         rss_start_ = rss_kb();
         heap_start_ = heap_kb();
         // Clipped to one pixel, a frame costs microseconds; every rule still runs.
-        set_clip_rect(Probe::buffer(d.app()), 0, 0, 0, 0);
+        set_clip_rect(Probe::buffer(game.app()), 0, 0, 0, 0);
         set_clip_rect(screen, 0, 0, 0, 0);
-        pointer(300, 300, 1);
+        game.pointer(300, 300, 1);
     }));
     // The route 1, 2, 3, 2, 1, ...: each passage takes one frame.
     struct Route {
@@ -74,70 +73,61 @@ void MemoryRun::script() {
         int where = 1, came_from = 0;
     };
     auto r = std::make_shared<Route>();
-    d.add([this, &d, r] {
+    steps.push_back(until([this, r](Runner& game) {
         if (!r->seen) {
-            pointer(760, 50, 0);
-            r->seen = d.overlay();
-            entered(1);
-        } else if (d.overlay() != r->seen) {
-            r->seen = d.overlay();
+            game.pointer(760, 50, 0);
+            r->seen = overlay(game);
+            entered(game, 1);
+        } else if (overlay(game) != r->seen) {
+            r->seen = overlay(game);
             int to = r->where == 1 ? 2 : r->where == 3 ? 2 : r->came_from == 1 ? 3 : 1;
             r->came_from = r->where;
             r->where = to;
             ++passages_;
-            entered(to);
+            entered(game, to);
             if (passages_ % 100 == 0) {
                 rss_.push_back(rss_kb());
                 heap_.push_back(heap_kb());
             }
         }
         if (passages_ >= opt_.passages) {
-            hold({KEY_ESC});
+            game.hold({KEY_ESC});
             return true;
         }
-        switch (r->where) {
-        case 1:
-            d.teleport(809, 100, 809, 330);
-            hold({KEY_RIGHT, KEY_D});
-            break;
-        case 3:
-            d.teleport(100, 629, 300, 629);
-            hold({KEY_DOWN, KEY_S});
-            break;
-        default:
-            if (r->came_from == 1) {
-                d.teleport(100, -189, 300, -189);
-                hold({KEY_UP, KEY_W});
-            } else {
-                d.teleport(-189, 100, -189, 330);
-                hold({KEY_LEFT, KEY_A});
-            }
-        }
+        // Straight over the next line on the route, from one step short of it.
+        const harness::Screen levels[] = {harness::Screen::None, harness::Screen::Level1,
+                                          harness::Screen::Level2, harness::Screen::Level3};
+        int next = r->where == 2 ? (r->came_from == 1 ? 3 : 1) : 2;
+        const harness::ExitLine& line = harness::exit_line(levels[r->where], levels[next]);
+        place_players(game, line.p1, line.p2);
+        game.hold({line.key1, line.key2});
         return false;
-    });
+    }));
     // Yes in the exit dialog, then play: the exit flow, a root menu and a new
     // game nest on the chain each time.
     for (int i = 0; i < opt_.replays; ++i) {
-        d.add(act([] {
-            hold({});
-            pointer(150, 480, 1);
-        }));                                      // dialog: yes
-        d.add(act([] { pointer(300, 300, 1); })); // root menu: play
-        d.add(act([this, &d] {                    // screen 1
-            pointer(760, 50, 0);
-            replay_depth_.push_back(d.stack_depth());
-            hold({KEY_ESC});
+        steps.push_back(act([](Runner& game) {
+            game.hold({});
+            game.pointer(150, 480, 1);
+        }));                                                                   // dialog: yes
+        steps.push_back(act([](Runner& game) { game.pointer(300, 300, 1); })); // root menu: play
+        steps.push_back(act([this](Runner& game) {                             // screen 1
+            game.pointer(760, 50, 0);
+            replay_depth_.push_back(game.stack_depth());
+            game.hold({KEY_ESC});
         }));
     }
-    d.add(act([] {
-        hold({});
-        pointer(150, 480, 1);
+    steps.push_back(act([](Runner& game) {
+        game.hold({});
+        game.pointer(150, 480, 1);
     }));
-    d.add(act([] {
-        pointer(760, 50, 0);
-        hold({KEY_ESC});
+    steps.push_back(act([](Runner& game) {
+        game.pointer(760, 50, 0);
+        game.hold({KEY_ESC});
     }));
-    d.unwinding(1 + opt_.replays);
+    for (Step& s : unwinding(1 + opt_.replays))
+        steps.push_back(std::move(s));
+    return steps;
 }
 
 void MemoryRun::print() const {
@@ -189,10 +179,9 @@ void MemoryRun::print() const {
 
 } // namespace
 
-void memory_bench(Driver& driver, const MemoryOptions& opt) {
-    MemoryRun run(driver, opt);
-    run.script();
-    driver.play();
+void memory_bench(harness::ScriptedRunner& game, const MemoryOptions& opt) {
+    MemoryRun run(opt);
+    play(game, run.script());
     run.print();
 }
 

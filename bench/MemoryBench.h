@@ -3,7 +3,7 @@
 // Memory and stack over a long chain of passages between screens, then a
 // series of (yes, play) through the exit dialog.
 
-#include "Driver.h"
+#include "Runner.h"
 
 namespace bench {
 
@@ -13,6 +13,6 @@ struct MemoryOptions {
 };
 
 // Runs the game along the route, then prints the figures.
-void memory_bench(Driver& driver, const MemoryOptions& opt);
+void memory_bench(harness::ScriptedRunner& game, const MemoryOptions& opt);
 
 } // namespace bench

@@ -10,7 +10,6 @@
 // Prints figures only; nothing here passes or fails.
 
 #include "Bench.h"
-#include "Driver.h"
 #include "FrameBench.h"
 #include "MemoryBench.h"
 
@@ -48,10 +47,10 @@ int main(int argc, char** argv) {
     if (chdir(root && *root ? root : JOGO_SOURCE_DIR) != 0)
         die("cannot enter the folder with Arquivos");
 
-    static Driver driver; // holds the game: kept off main's stack
+    harness::ScriptedRunner game;
     if (memory.passages > 0)
-        memory_bench(driver, memory);
+        memory_bench(game, memory);
     else
-        frame_bench(driver, frames);
+        frame_bench(game, frames);
     return 0;
 }

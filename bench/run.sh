@@ -16,6 +16,9 @@
 # the last present lies from where an exact clock puts it, and the spread of
 # the intervals between presents.
 #
+# The figures of the window runs are read from the counter's logs by
+# bench/present_log.py; this script only runs things.
+#
 # Needs Xvfb and xdotool. BENCH_WINDOW_RUNS (default 7), BENCH_SECONDS (5)
 # and BENCH_PASSAGES (10000) trade time for steadier figures; BENCH_GAME
 # names another executable to measure in the window.
@@ -47,6 +50,7 @@ cmake --build "$build" -j2 --target benchmarks >/dev/null
 cd "$root" # the game finds Arquivos in its working directory
 game=${BENCH_GAME:-$build/rumo-a-praia}
 counter=$build/bench/libbench_present_counter.so
+figures() { /usr/bin/python3 -B "$root/bench/present_log.py" "$@"; } # reads the counter's logs
 
 if [ "$mode" = all ]; then
     echo "== Headless: the real game code on a memory screen, against bare loops"
@@ -194,17 +198,6 @@ to_screen1() {
 # Whether a present was logged at or after the CLOCK_REALTIME instant $2.
 presented_after() { awk -v t="$2" '$1 == "p" && $2 >= t { ok = 1; exit } END { exit !ok }' "$1"; }
 
-# Presents per second between two CLOCK_REALTIME instants (ns): the median
-# over its stretches of 32 presents, so that a moment in which the machine
-# was busy elsewhere does not count for the whole run.
-rate() {
-    awk -v from="$2" -v to="$3" '
-        $1 == "p" && $2 >= from && $2 <= to && $3 % 32 == 0 { if (t) print 32e9 / ($2 - t); t = $2 }' "$1" |
-        sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 # ------------------------------------------------------------ --fps
 
 # One rate: the game on screen 1 with --fps N, every present logged.
@@ -221,24 +214,7 @@ fps_run() {
     }
     leave "$log" "$child"
     child=""
-    # Presents in the window; the drift is how far the last lies from where
-    # an exact clock puts it, counting from the first.
-    awk -v from="$from" -v to="$to" '$1 == "p" && $2 >= from && $2 <= to { print $2 }' "$log" >"$tmp/times"
-    awk 'NR > 1 { print ($1 - t) / 1e6 } { t = $1 }' "$tmp/times" | sort -g >"$tmp/intervals"
-    local spread
-    spread=$(awk '{ v[NR] = $1 } END { printf "%.3f/%.3f/%.3f", v[int(NR * 0.01) + 1], v[int(NR * 0.5) + 1], v[int(NR * 0.99) + 1] }' "$tmp/intervals")
-    awk -v n="$n" -v from="$from" -v secs="$fps_seconds" -v spread="$spread" '
-        NR == 1 { first = $1 }
-        { last = $1; per[int(($1 - from) / 1e9)]++; if (NR > 1 && ($1 - prev) < 5e8 / n) quick++; prev = $1 }
-        END {
-            count = NR
-            held = (count - 1) / ((last - first) / 1e9)
-            drift = (last - first) / 1e6 - (count - 1) * 1000 / n
-            lo = 1e9; hi = 0
-            for (s = 0; s < secs; s++) { if (per[s] < lo) lo = per[s]; if (per[s] > hi) hi = per[s] }
-                        printf "  %6d %9.2f %+8.2f%% %9d %9d %+10.1f %7d..%-7d  %-22s %5d\n", n, held,
-                (held / n - 1) * 100, count, secs * n, drift, lo, hi, spread, quick + 0
-        }' "$tmp/times"
+    figures pace "$log" --fps "$n" --since "$from" --seconds "$fps_seconds"
 }
 
 if [ "$mode" = fps ]; then
@@ -254,8 +230,7 @@ fi
 
 # ------------------------------------------------------------ game against bare
 
-game_fps=() game_start=() game_pause=() game_rss=()
-bare_fps=() bare_start=() bare_rss=()
+game_runs=() bare_runs=() # for each run: --game|--bare LOG FROM
 
 game_run() {
     local log="$tmp/game$1.log"
@@ -268,9 +243,7 @@ game_run() {
     }
     leave "$log" "$child"
     child=""
-    game_fps+=("$(rate "$log" "$from" "$to")")
-    read -r _ start pause rss < <(grep '^first' "$log")
-    game_start+=("$start") game_pause+=("$pause") game_rss+=("$rss")
+    game_runs+=(--game "$log" "$from")
 }
 
 bare_run() {
@@ -285,35 +258,12 @@ bare_run() {
     local from=$(($(now) + 1000000000))
     wait "$pid"
     child=""
-    bare_fps+=("$(rate "$log" "$from" $((from + seconds * 1000000000)))")
-    read -r _ start _ rss < <(grep '^first' "$log")
-    bare_start+=("$start") bare_rss+=("$rss")
+    bare_runs+=(--bare "$log" "$from")
 }
 
 for i in $(seq "$runs"); do
     if [ $((i % 2)) -eq 1 ]; then game_run "$i"; bare_run "$i"; else bare_run "$i"; game_run "$i"; fi
 done
 
-# Median of the per-run ratios a[i] / b[i].
-ratios() {
-    local -n a=$1 b=$2
-    local out=()
-    for i in "${!a[@]}"; do out+=("$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { printf "%.4f", x / y }')"); done
-    median "${out[@]}"
-}
-less_pause=()
-for i in "${!game_start[@]}"; do less_pause+=($((game_start[i] - game_pause[i]))); done
-
-ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1e6 }'; }
-row() { printf '  %-44s %10.*f %10.*f %7.3f\n' "$1" "$2" "$3" "$2" "$4" "$5"; }
 echo "== Real window: Xvfb $DISPLAY at 24 bits, $runs runs each, game and bare alternating; medians"
-printf '  %-44s %10s %10s %7s\n' "" game bare ratio
-row "frames per second on screen 1 ($seconds s a run)" 0 \
-    "$(median "${game_fps[@]}")" "$(median "${bare_fps[@]}")" "$(ratios game_fps bare_fps)"
-row "start-up to the first frame, ms" 1 \
-    "$(ms "$(median "${game_start[@]}")")" "$(ms "$(median "${bare_start[@]}")")" "$(ratios game_start bare_start)"
-row "  less the root menu's 200 ms entry pause, ms" 1 \
-    "$(ms "$(median "${less_pause[@]}")")" "$(ms "$(median "${bare_start[@]}")")" "$(ratios less_pause bare_start)"
-row "resident at the first frame, KiB" 0 \
-    "$(median "${game_rss[@]}")" "$(median "${bare_rss[@]}")" "$(ratios game_rss bare_rss)"
-echo "  frames per second, run by run: game ${game_fps[*]}; bare ${bare_fps[*]}"
+figures window --seconds "$seconds" "${game_runs[@]}" "${bare_runs[@]}"

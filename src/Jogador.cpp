@@ -11,6 +11,17 @@ Jogador::~Jogador() { img = nullptr; }
 
 short Jogador::getnum() { return num; }
 
+void set_start_values(Jogador& player) {
+    player.seth(177);
+    player.setl(65);
+    player.setx(player.getnum() == 1 ? 250 : 450);
+    player.sety(250);
+    player.setvx(1);
+    player.setvy(1);
+    player.setsx(11);
+    player.setsy(5);
+}
+
 void Jogador::Movimento() {
     int up, down, right, left;
     if (num == 1) {

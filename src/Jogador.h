@@ -23,3 +23,7 @@ class Jogador : public Personagem {
 
     friend struct Probe;
 };
+
+// Size, place, speed and frame a player starts with, in the order the
+// start-up sets them; the exit dialog's yes sets them again.
+void set_start_values(Jogador& player);

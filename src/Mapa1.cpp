@@ -201,15 +201,8 @@ void Mapa1::Tela3() {
 }
 
 namespace {
-void reset_player(Jogador* player, short x) {
-    player->seth(177);
-    player->setl(65);
-    player->setx(x);
-    player->sety(250);
-    player->setvx(1);
-    player->setvy(1);
-    player->setsx(11);
-    player->setsy(5);
+void reset_player(Jogador* player) {
+    set_start_values(*player);
     player->setorientacao(1);
 }
 } // namespace
@@ -217,8 +210,8 @@ void reset_player(Jogador* player, short x) {
 bool Mapa1::Sair() {
     if (!menu->Sair()) return false;
     inicio = true;
-    reset_player(jogador1, 250);
-    reset_player(jogador2, 450);
+    reset_player(jogador1);
+    reset_player(jogador2);
     menu->Raiz();
     return true;
 }

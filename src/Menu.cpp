@@ -32,7 +32,7 @@ void Menu::present() {
     clear_bitmap(buffer);
 }
 
-void Menu::Cursor(int dx, int dy) {
+void Menu::draw_cursor(int dx, int dy) {
     masked_stretch_blit(cursor, buffer, 348, 154, 354, 130, dx, dy, 111, 40);
 }
 
@@ -48,7 +48,7 @@ void Menu::Raiz() {
         draw_sprite(buffer, fundoraiz, 0, 0);
         // The cursor and Enter follow the option as it stood when the pass began.
         if (option == 1) {
-            Cursor(153, 275);
+            draw_cursor(153, 275);
             if (key[KEY_ENTER]) {
                 // Only a game started with Enter pauses before this menu returns;
                 // one started with the button (below) finishes the pass instead.
@@ -60,11 +60,11 @@ void Menu::Raiz() {
             }
         }
         if (option == 2) {
-            Cursor(90, 340);
+            draw_cursor(90, 340);
             if (key[KEY_ENTER]) Creditos();
         }
         if (option == 3) {
-            Cursor(176, 403);
+            draw_cursor(176, 403);
             if (key[KEY_ENTER]) {
                 fim = true;
                 return;
@@ -115,10 +115,10 @@ bool Menu::Sair() {
     for (;;) {
         draw_sprite(buffer, fundosair, 0, 0);
         if (option == 1) {
-            Cursor(114, 509);
+            draw_cursor(114, 509);
             if (key[KEY_ENTER]) return true;
         } else if (option == 2) {
-            Cursor(550, 509);
+            draw_cursor(550, 509);
             if (key[KEY_ENTER]) return false;
         }
         if (key[KEY_LEFT] || key[KEY_RIGHT]) {

@@ -25,7 +25,7 @@ class Menu {
 
   private:
     void present();
-    void Cursor(int dx, int dy);
+    void draw_cursor(int dx, int dy);
 
     BITMAP* buffer = nullptr;
     BITMAP* fundoraiz = nullptr;

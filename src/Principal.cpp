@@ -17,25 +17,18 @@ namespace {
 // The sheet holds four frames; the widest reaches x 702 and the tallest y 358.
 BITMAP* player_sheet(const char* path) { return load_picture(path, 703, 359); }
 
-void place_player(Jogador& player, const char* path, BITMAP* buffer, short x) {
+void place_player(Jogador& player, const char* path, BITMAP* buffer) {
     player.setimg(player_sheet(path));
     player.setbuffer(buffer);
-    player.seth(177);
-    player.setl(65);
-    player.setx(x);
-    player.sety(250);
-    player.setvx(1);
-    player.setvy(1);
-    player.setsx(11);
-    player.setsy(5);
+    set_start_values(player);
 }
 } // namespace
 
 void Principal::Inicializar() {
     grafico.init();
     jogo.Inicializar();
-    place_player(jogador1, "Arquivos//Imagens//Objeto1b.bmp", jogo.getbuffer(), 250);
-    place_player(jogador2, "Arquivos//Imagens//Objeto2b.bmp", jogo.getbuffer(), 450);
+    place_player(jogador1, "Arquivos//Imagens//Objeto1b.bmp", jogo.getbuffer());
+    place_player(jogador2, "Arquivos//Imagens//Objeto2b.bmp", jogo.getbuffer());
     menu.setbuffer(jogo.getbuffer());
     menu.setfundoraiz(load_picture("Arquivos//Imagens//Menuraiz.bmp", 0, 0));
     menu.setfundocreditos(load_picture("Arquivos//Imagens//Menucreditos.bmp", 0, 0));

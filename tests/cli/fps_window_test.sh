@@ -1,7 +1,8 @@
 #!/bin/sh
 # --fps N holds the game's presents at N a second in a real window, and
 # without the option nothing holds a frame back. The game sits in the root
-# menu, its presents counted by bench's present counter.
+# menu, its presents counted by bench's present counter and read by bench's
+# present_log.py.
 # Usage: fps_window_test.sh GAME DATA_DIR PRESENT_COUNTER PAUSE_COUNTER [RATE...]
 set -u
 [ -n "${WITH_XVFB_PID:-}" ] || exec "$(dirname "$0")/../tools/with-xvfb" sh "$0" "$@"
@@ -62,18 +63,7 @@ stop() {
 # something else does not decide the run, then the rate over them all and
 # the number of stretches.
 rate() {
-    awk -v skip="$2" -v s="$3" '$1 == "p" && $3 > skip { t[++k] = $2 }
-        END {
-            for (i = 1; i + s <= k; i += s) r[++m] = s * 1e9 / (t[i + s] - t[i])
-            for (i = 2; i <= m; i++) {
-                v = r[i]
-                for (j = i - 1; j > 0 && r[j] > v; j--) r[j + 1] = r[j]
-                r[j + 1] = v
-            }
-            if (m == 0) { print "0 0 0"; exit }
-            printf "%.2f %.2f %d\n", (m % 2) ? r[(m + 1) / 2] : (r[m / 2] + r[m / 2 + 1]) / 2,
-                (k - 1) * 1e9 / (t[k] - t[1]), m
-        }' "$1"
+    /usr/bin/python3 -B "$(dirname "$0")/../../bench/present_log.py" rate "$1" --after "$2" --stretch "$3"
 }
 
 failures=0

@@ -107,7 +107,7 @@ std::string message_for(const std::string& file, const std::string& reason) {
 }
 
 // A bad picture must end the run before anything is drawn.
-void no_frame(Game& g) { g.stop("a frame was drawn"); }
+void no_frame(Game& game) { game.stop("a frame was drawn"); }
 
 struct BadPicture : ::testing::Test {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -182,10 +182,10 @@ TEST_F(BadPicture, TheSmallestPicturesThatFitAreAccepted) {
     write_file(picture(dir, "Menusair.bmp"), bmp24(1, 1)); // menu pictures have no layout
     Options o;
     o.workdir = dir;
-    Game g(o);
-    g.on_frame = [](Game& r) { r.stop("first frame"); };
-    g.play();
-    EXPECT_EQ(g.stopped_by, "first frame");
+    Game game(o);
+    game.on_frame = [&game](Game&) { game.stop("first frame"); };
+    game.play();
+    EXPECT_EQ(game.stopped_by, "first frame");
 }
 
 // The overlays are read again on every screen entry: damage them after
@@ -200,20 +200,18 @@ TEST_F(BadPicture, AtAScreenEntry) {
     for (const Route& route : routes) {
         for (const Damage& d : all) {
             bool damaged = false;
-            auto walk_in = [&](Game& r) {
-                if (r.showing() == Screen::Root && !damaged) {
-                    d.apply(picture(r.options().workdir, route.file));
+            auto walk_in = [&](Game& game) {
+                if (game.showing() == Screen::Root && !damaged) {
+                    d.apply(picture(game.options().workdir, route.file));
                     damaged = true;
-                    r.hold({KEY_ENTER});
-                } else if (r.showing() == Screen::Level1) {
+                    game.hold({KEY_ENTER});
+                } else if (game.showing() == Screen::Level1) {
                     // Straight to the exit line of screen 1.
-                    r.p1().setx(809);
-                    r.p1().sety(100);
-                    r.p2().setx(809);
-                    r.p2().sety(330);
-                    r.hold({KEY_RIGHT, KEY_D});
+                    const ExitLine& line = exit_line(Screen::Level1, Screen::Level2);
+                    place_players(game, line.p1, line.p2);
+                    game.hold(line.keys());
                 } else {
-                    r.stop("a frame was drawn past the entry");
+                    game.stop("a frame was drawn past the entry");
                 }
             };
             EXPECT_EXIT(play_damaged(route.file, {}, walk_in), ::testing::ExitedWithCode(1),

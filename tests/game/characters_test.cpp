@@ -328,30 +328,30 @@ TEST_F(Library, FreshCharacters) {
         j.Movimento();
         EXPECT_EQ(pose(j), (Pose{251, 306, 177, 65, 348, 154, 2}));
     }
-    harness::Game watch;
-    watch.watch();
+    harness::Game recorder;
+    recorder.watch();
     { Tanque t; }
-    EXPECT_TRUE(watch.of(harness::Call::Destroy).empty());
+    EXPECT_TRUE(recorder.of(harness::Call::Destroy).empty());
 }
 
 TEST_F(Library, PlayerReleasesNothingEnemyReleasesItsSheet) {
-    harness::Game watch;
-    watch.watch(); // records the destroy_bitmap calls made from here on
+    harness::Game recorder;
+    recorder.watch(); // records the destroy_bitmap calls made from here on
     BITMAP* sheet = create_bitmap(8, 8);
     {
         Jogador j;
         j.setimg(sheet);
     }
-    EXPECT_TRUE(watch.of(harness::Call::Destroy).empty()) << "a player releases nothing";
+    EXPECT_TRUE(recorder.of(harness::Call::Destroy).empty()) << "a player releases nothing";
     clear_to_color(sheet, makecol(1, 2, 3));
     EXPECT_EQ(getpixel(sheet, 0, 0), makecol(1, 2, 3)) << "the sheet is still a valid bitmap";
     {
         Tanque t;
         t.setimg(sheet);
     }
-    ASSERT_EQ(watch.of(harness::Call::Destroy).size(), 1u) << "an enemy releases its sheet";
-    EXPECT_EQ(watch.of(harness::Call::Destroy)[0].bmp, sheet);
-    EXPECT_EQ(watch.bad_destroys, 0);
+    ASSERT_EQ(recorder.of(harness::Call::Destroy).size(), 1u) << "an enemy releases its sheet";
+    EXPECT_EQ(recorder.of(harness::Call::Destroy)[0].bmp, sheet);
+    EXPECT_EQ(recorder.bad_destroys, 0);
 }
 
 // Sheet pixels: frame area red, a blue column right outside the frame, and a
@@ -437,9 +437,9 @@ TEST_F(Library, FramesReadFitTheSheetAndNeverOverlap) {
         }
     };
     std::map<std::string, std::set<Rect>> read;
-    harness::Game watch;
-    watch.watch();
-    watch.on_drawn = [&read](harness::Game&, const harness::Draw& d) {
+    harness::Game recorder;
+    recorder.watch();
+    recorder.on_drawn = [&read](harness::Game&, const harness::Draw& d) {
         read[d.name].insert(Rect{d.sx, d.sy, d.sw, d.sh});
     };
     struct Sheet {
@@ -452,7 +452,7 @@ TEST_F(Library, FramesReadFitTheSheetAndNeverOverlap) {
     std::map<std::string, BITMAP*> sheet;
     for (const Sheet& s : sheets) {
         sheet[s.name] = create_bitmap(s.w, s.h);
-        watch.alive[sheet[s.name]] = s.name;
+        recorder.alive[sheet[s.name]] = s.name;
     }
     {
         Jogador j;

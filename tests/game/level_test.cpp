@@ -24,50 +24,50 @@ struct Entry {
 
 // Straight to screen 1's exit line and over it: for tests of what happens
 // after the passage, walking there is covered elsewhere.
-Step to_screen_2() {
-    return cross("over the line to screen 2", {809, 100}, {809, 330}, {KEY_RIGHT, KEY_D},
-                 Screen::Level2);
-}
-Step to_screen_3() {
-    return cross("over the line to screen 3", {100, -189}, {300, -189}, {KEY_UP, KEY_W},
-                 Screen::Level3);
+Step to_screen_2() { return cross("over the line to screen 2", Screen::Level1, Screen::Level2); }
+Step to_screen_3() { return cross("over the line to screen 3", Screen::Level2, Screen::Level3); }
+
+// Ends a run that went as scripted.
+Step stop_here() {
+    return Step("stop here", {}, [](Game& game) -> bool { game.stop("done"); });
 }
 
 struct Level : ::testing::Test {
     std::vector<Entry> entries;
 
-    void watch(Game& g) {
-        g.on_load = [this](Game& run, const std::string& file) {
-            if (run.loaded_files().size() <= 12) return; // start-up
-            Mapa1& m = run.mapa();
-            entries.push_back(Entry{file, spot(run.p1()), spot(run.p2()), Probe::RV(Probe::mar(m)),
-                                    Probe::tanque(m).gety(), Probe::peixe(m, 1).getA(),
-                                    run.frame()});
+    // A load hook that notes each screen entry.
+    std::function<void(Game&, const std::string&)> entries_at_load() {
+        return [this](Game& game, const std::string& file) {
+            if (game.loaded_files().size() <= 12) return; // start-up
+            Mapa1& m = game.mapa();
+            entries.push_back(Entry{file, spot(game.p1()), spot(game.p2()),
+                                    Probe::RV(Probe::mar(m)), Probe::tanque(m).gety(),
+                                    Probe::peixe(m, 1).getA(), game.frame()});
         };
     }
-    static int overlays(Game& g) {
+    static int overlays(Game& game) {
         int n = 0;
-        for (auto& [b, name] : g.alive)
+        for (auto& [b, name] : game.alive)
             n += name == "Barreira1.bmp" || name == "Praia1.bmp";
         return n;
     }
 };
 
 TEST_F(Level, BothPlayersThroughEveryPassage) {
-    Game g(fast_options());
-    watch(g);
-    g.script(opening_walk() +
-             std::vector<Step>{
-                 Step("left to screen 1", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-                 Step("right to screen 2 again", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-                 Step("player 1 aside", {KEY_RIGHT}, frames(200)),
-                 Step("up to screen 3", {KEY_UP, KEY_W}, on(Screen::Level3)),
-                 Step("down to screen 2", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
-                 Step("leave", {KEY_ESC}, on(Screen::Dialog)),
-                 Step("yes by the mouse", {KEY_ESC}, on(Screen::Root)).mouse(150, 480, 1),
-                 Step("escape ends the run", {KEY_ESC}, frames(1000)).mouse(0, 0, 0),
-             });
-    ASSERT_TRUE(g.play()) << g.stopped_by;
+    Game game(fast_options());
+    game.on_load = entries_at_load();
+    game.script(opening_walk() +
+                std::vector<Step>{
+                    Step("left to screen 1", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
+                    Step("right to screen 2 again", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+                    Step("player 1 aside", {KEY_RIGHT}, frames(200)),
+                    Step("up to screen 3", {KEY_UP, KEY_W}, on(Screen::Level3)),
+                    Step("down to screen 2", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
+                    Step("leave", {KEY_ESC}, on(Screen::Dialog)),
+                    Step("yes by the mouse", {KEY_ESC}, on(Screen::Root)).mouse(150, 480, 1),
+                    Step("escape ends the run", {KEY_ESC}, frames(1000)).mouse(0, 0, 0),
+                });
+    ASSERT_TRUE(game.play()) << game.stopped_by;
 
     std::vector<std::string> files;
     for (auto& e : entries)
@@ -110,42 +110,42 @@ TEST_F(Level, BothPlayersThroughEveryPassage) {
 
     // The chain held two screen-2 calls, a screen-3 call and the screen 2
     // reached from it: 100 ms each on the way out, then the top menu's 10 ms.
-    std::vector<unsigned> rests = g.rests_in_order();
+    std::vector<unsigned> rests = game.rests_in_order();
     std::vector<unsigned> tail(rests.end() - 5, rests.end());
     EXPECT_EQ(tail, (std::vector<unsigned>{100, 100, 100, 100, 10}));
-    EXPECT_EQ(g.bad_destroys, 0);
+    EXPECT_EQ(game.bad_destroys, 0);
 }
 
 TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {
-    Game g(fast_options());
+    Game game(fast_options());
     int most = 0, least = 99;
     long loads_in_frames = 0;
     Screen before_load = Screen::None;
-    g.script(opening_walk() + std::vector<Step>{
-                                  Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-                                  Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-                                  Step("stop here", {}, [](Game& r) -> bool { r.stop("done"); }),
-                              });
-    auto scripted = g.on_frame;
-    g.on_frame = [&, scripted](Game& r) {
-        int n = overlays(r);
+    game.script(opening_walk() + std::vector<Step>{
+                                     Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
+                                     Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+                                     stop_here(),
+                                 });
+    auto scripted = game.on_frame;
+    game.on_frame = [&, scripted](Game&) {
+        int n = overlays(game);
         most = std::max(most, n);
         least = std::min(least, n);
-        if (before_load != Screen::None && r.showing() == before_load) ++loads_in_frames;
+        if (before_load != Screen::None && game.showing() == before_load) ++loads_in_frames;
         before_load = Screen::None;
-        scripted(r);
+        scripted(game);
     };
     // Files are read only on the way into a screen: the next frame shows
     // another screen than the one before the load.
-    g.on_load = [&](Game& r, const std::string&) {
-        if (r.frame() > 0) before_load = r.showing();
+    game.on_load = [&](Game&, const std::string&) {
+        if (game.frame() > 0) before_load = game.showing();
     };
-    g.play();
-    EXPECT_EQ(g.stopped_by, "done");
+    game.play();
+    EXPECT_EQ(game.stopped_by, "done");
     EXPECT_EQ(most, 1);
     EXPECT_EQ(least, 1);
-    EXPECT_EQ(g.loads["Praia1.bmp"], 2);
-    EXPECT_EQ(g.loads["Barreira1.bmp"], 3) << "set-up, first entry, return from screen 2";
+    EXPECT_EQ(game.loads["Praia1.bmp"], 2);
+    EXPECT_EQ(game.loads["Barreira1.bmp"], 3) << "set-up, first entry, return from screen 2";
     EXPECT_EQ(loads_in_frames, 0);
 }
 
@@ -162,28 +162,28 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
         // Player 1 already waits past the left line in the pose under test;
         // player 2, on a row of its own, makes the crossing step.
         const short row2 = c.y > 250 ? 100 : 400;
-        Game g(fast_options());
-        g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
-                  Step("place", {KEY_A},
-                       [c, row2](Game& r) {
-                           Jogador& p1 = r.p1();
-                           p1.seth(c.h);
-                           p1.setl(c.h == 65 ? 177 : 65);
-                           p1.setorientacao(c.h == 65 ? 2 : 1);
-                           place_players(r, {-195, c.y}, {-189, row2});
-                           return true;
-                       }),
-                  Step("cross", {KEY_A}, frames(10))});
+        Game game(fast_options());
+        game.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
+                     Step("place", {KEY_A},
+                          [&game, c, row2](Game&) {
+                              Jogador& p1 = game.p1();
+                              p1.seth(c.h);
+                              p1.setl(c.h == 65 ? 177 : 65);
+                              p1.setorientacao(c.h == 65 ? 2 : 1);
+                              place_players(game, {-195, c.y}, {-189, row2});
+                              return true;
+                          }),
+                     Step("cross", {KEY_A}, frames(10))});
         Spot p1{}, p2{};
-        g.on_load = [&](Game& r, const std::string& file) {
-            if (file == "Barreira1.bmp" && r.frame() > 2) {
-                p1 = spot(r.p1());
-                p2 = spot(r.p2());
-                r.stop("entered");
+        game.on_load = [&](Game&, const std::string& file) {
+            if (file == "Barreira1.bmp" && game.frame() > 2) {
+                p1 = spot(game.p1());
+                p2 = spot(game.p2());
+                game.stop("entered");
             }
         };
-        g.play();
-        ASSERT_EQ(g.stopped_by, "entered") << "y " << c.y;
+        game.play();
+        ASSERT_EQ(game.stopped_by, "entered") << "y " << c.y;
         EXPECT_EQ(p1, (Spot{750, c.want})) << "y " << c.y << " h " << c.h;
         EXPECT_EQ(p2, (Spot{750, row2}));
     }
@@ -192,133 +192,133 @@ TEST_F(Level, EnteringScreen1FromScreen2BringsPlayersInside) {
 TEST_F(Level, NoPassageIsTakenAgainOnArrival) {
     // Each arrival place lies inside the new screen's lines: the first frame
     // after a passage, with the same keys still held, stays on the new screen.
-    Game g(fast_options());
-    g.script(opening_walk() + std::vector<Step>{
-                                  Step("keep right", {KEY_RIGHT, KEY_D}, frames(1),
-                                       [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level2); }),
-                                  Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
-                                  Step("keep left", {KEY_LEFT, KEY_A}, frames(1),
-                                       [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
-                                  Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
-                                  Step("aside", {KEY_RIGHT}, frames(200)),
-                                  Step("up", {KEY_UP, KEY_W}, on(Screen::Level3)),
-                                  Step("keep up", {KEY_UP, KEY_W}, frames(1),
-                                       [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level3); }),
-                                  Step("down", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
-                                  Step("keep down", {KEY_DOWN, KEY_S}, frames(1),
-                                       [](Game& r) {
-                                           EXPECT_EQ(r.showing(), Screen::Level2);
-                                           EXPECT_EQ(r.p1().gety(), -175)
-                                               << "arrived at -177, two steps down";
-                                       }),
-                                  Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
-                              });
-    g.play();
-    EXPECT_EQ(g.stopped_by, "done");
+    Game game(fast_options());
+    game.script(opening_walk() +
+                std::vector<Step>{
+                    Step("keep right", {KEY_RIGHT, KEY_D}, frames(1),
+                         [&game](Game&) { EXPECT_EQ(game.showing(), Screen::Level2); }),
+                    Step("left", {KEY_LEFT, KEY_A}, on(Screen::Level1)),
+                    Step("keep left", {KEY_LEFT, KEY_A}, frames(1),
+                         [&game](Game&) { EXPECT_EQ(game.showing(), Screen::Level1); }),
+                    Step("right", {KEY_RIGHT, KEY_D}, on(Screen::Level2)),
+                    Step("aside", {KEY_RIGHT}, frames(200)),
+                    Step("up", {KEY_UP, KEY_W}, on(Screen::Level3)),
+                    Step("keep up", {KEY_UP, KEY_W}, frames(1),
+                         [&game](Game&) { EXPECT_EQ(game.showing(), Screen::Level3); }),
+                    Step("down", {KEY_DOWN, KEY_S}, on(Screen::Level2)),
+                    Step("keep down", {KEY_DOWN, KEY_S}, frames(1),
+                         [&game](Game&) {
+                             EXPECT_EQ(game.showing(), Screen::Level2);
+                             EXPECT_EQ(game.p1().gety(), -175) << "arrived at -177, two steps down";
+                         }),
+                    stop_here(),
+                });
+    game.play();
+    EXPECT_EQ(game.stopped_by, "done");
 }
 
 TEST_F(Level, LeftLineWinsOverTopLineOnScreen2) {
-    Game g(fast_options());
-    g.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
-              Step("both corners", {},
-                   [](Game& r) {
-                       // Past the top line already, one step from the left line.
-                       place_players(r, {-189, -195}, {-189, -195});
-                       return true;
-                   }),
-              Step("which screen", {KEY_LEFT, KEY_A}, frames(1), [](Game& r) {
-                  EXPECT_EQ(r.showing(), Screen::Level1);
-                  r.stop("done");
-              })});
-    g.play();
-    EXPECT_EQ(g.stopped_by, "done");
-    EXPECT_EQ(g.loads["Praia1.bmp"], 1) << "screen 3 never entered";
+    Game game(fast_options());
+    game.script({Step("play", {KEY_ENTER}, on(Screen::Level1)), to_screen_2(),
+                 Step("both corners", {},
+                      [&game](Game&) {
+                          // Past the top line already, one step from the left line.
+                          place_players(game, {-189, -195}, {-189, -195});
+                          return true;
+                      }),
+                 Step("which screen", {KEY_LEFT, KEY_A}, frames(1), [&game](Game&) {
+                     EXPECT_EQ(game.showing(), Screen::Level1);
+                     game.stop("done");
+                 })});
+    game.play();
+    EXPECT_EQ(game.stopped_by, "done");
+    EXPECT_EQ(game.loads["Praia1.bmp"], 1) << "screen 3 never entered";
 }
 
 TEST_F(Level, DialogNoChangesNothingAndEscapeHeldReopensIt) {
-    Game g(fast_options());
+    Game game(fast_options());
     Spot before1{}, before2{};
     short sea = 0;
-    g.script({
+    game.script({
         Step("play", {KEY_ENTER}, on(Screen::Level1)),
         Step("walk", {KEY_RIGHT, KEY_S}, frames(30)),
         Step("escape", {KEY_ESC}, on(Screen::Dialog),
-             [&](Game& r) {
-                 before1 = spot(r.p1());
-                 before2 = spot(r.p2());
-                 sea = Probe::RV(Probe::mar(r.mapa()));
+             [&](Game&) {
+                 before1 = spot(game.p1());
+                 before2 = spot(game.p2());
+                 sea = Probe::RV(Probe::mar(game.mapa()));
                  // The dialog opens on option 2: its cursor is at (550, 509).
-                 ASSERT_FALSE(r.draws().empty());
-                 EXPECT_EQ(r.draws().back().dx, 550);
+                 ASSERT_FALSE(game.draws().empty());
+                 EXPECT_EQ(game.draws().back().dx, 550);
              }),
         Step("no, escape still held", {KEY_ENTER, KEY_ESC}, frames(1),
-             [&](Game& r) {
+             [&](Game&) {
                  // The no-frame presents what the dialog left in the buffer.
-                 EXPECT_EQ(r.showing(), Screen::Dialog);
-                 EXPECT_EQ(spot(r.p1()), before1);
-                 EXPECT_EQ(spot(r.p2()), before2);
+                 EXPECT_EQ(game.showing(), Screen::Dialog);
+                 EXPECT_EQ(spot(game.p1()), before1);
+                 EXPECT_EQ(spot(game.p2()), before2);
              }),
         Step("escape alone", {KEY_ESC}, frames(1),
-             [&](Game& r) {
+             [&](Game&) {
                  // Reopened at once by the level's next Escape test.
-                 EXPECT_EQ(r.showing(), Screen::Dialog);
-                 EXPECT_EQ(Probe::RV(Probe::mar(r.mapa())), (sea + 1) % 1000);
+                 EXPECT_EQ(game.showing(), Screen::Dialog);
+                 EXPECT_EQ(Probe::RV(Probe::mar(game.mapa())), (sea + 1) % 1000);
              }),
-        Step("no", {KEY_ENTER}, frames(2), [](Game& r) { EXPECT_EQ(r.showing(), Screen::Level1); }),
-        Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+        Step("no", {KEY_ENTER}, frames(2),
+             [&game](Game&) { EXPECT_EQ(game.showing(), Screen::Level1); }),
+        stop_here(),
     });
-    g.play();
-    EXPECT_EQ(g.stopped_by, "done");
-    EXPECT_EQ(g.rests[200], 1) << "only the root menu's entry pause";
+    game.play();
+    EXPECT_EQ(game.stopped_by, "done");
+    EXPECT_EQ(game.rests[200], 1) << "only the root menu's entry pause";
 }
 
 TEST_F(Level, DialogYesResetsPlayersAndNewGameStartsThere) {
-    Game g(fast_options());
+    Game game(fast_options());
     bool checked_menu = false;
-    g.script(
-        opening_walk() +
-        std::vector<Step>{
-            Step("escape", {KEY_ESC}, on(Screen::Dialog)),
-            Step("yes by keys", {KEY_LEFT}, frames(1)),
-            Step(
-                "confirm and let go", {KEY_ENTER}, on(Screen::Root),
-                [&](Game& r) {
-                    checked_menu = true;
-                    for (auto [j, x] : {std::pair<Jogador*, short>{&r.p1(), 250}, {&r.p2(), 450}}) {
-                        EXPECT_EQ(spot(*j), (Spot{x, 250}));
-                        EXPECT_EQ(j->getl(), 65);
-                        EXPECT_EQ(j->geth(), 177);
-                        EXPECT_EQ(j->getsx(), 11);
-                        EXPECT_EQ(j->getsy(), 5);
-                        EXPECT_EQ(j->getvx(), 1);
-                        EXPECT_EQ(j->getvy(), 1);
-                        EXPECT_EQ(j->getorientacao(), 1);
-                    }
-                    EXPECT_TRUE(Probe::inicio(r.mapa()));
-                }),
-            Step("new game", {KEY_ENTER}, on(Screen::Level1),
-                 [&](Game& r) {
-                     EXPECT_FALSE(Probe::inicio(r.mapa()));
-                     EXPECT_EQ(r.p1().getx(), 250) << "not moved to x 750";
-                     EXPECT_NE(Probe::y(Probe::mar(r.mapa())), -1200 + 1)
-                         << "the sea was not reset";
-                 }),
-            Step("leave", {KEY_ESC}, on(Screen::Dialog)),
-            Step("yes by the mouse", {KEY_ESC}, frames(1000)).mouse(100, 480, 1),
-        });
+    game.script(opening_walk() +
+                std::vector<Step>{
+                    Step("escape", {KEY_ESC}, on(Screen::Dialog)),
+                    Step("yes by keys", {KEY_LEFT}, frames(1)),
+                    Step("confirm and let go", {KEY_ENTER}, on(Screen::Root),
+                         [&](Game&) {
+                             checked_menu = true;
+                             for (auto [j, x] : {std::pair<Jogador*, short>{&game.p1(), 250},
+                                                 {&game.p2(), 450}}) {
+                                 EXPECT_EQ(spot(*j), (Spot{x, 250}));
+                                 EXPECT_EQ(j->getl(), 65);
+                                 EXPECT_EQ(j->geth(), 177);
+                                 EXPECT_EQ(j->getsx(), 11);
+                                 EXPECT_EQ(j->getsy(), 5);
+                                 EXPECT_EQ(j->getvx(), 1);
+                                 EXPECT_EQ(j->getvy(), 1);
+                                 EXPECT_EQ(j->getorientacao(), 1);
+                             }
+                             EXPECT_TRUE(Probe::inicio(game.mapa()));
+                         }),
+                    Step("new game", {KEY_ENTER}, on(Screen::Level1),
+                         [&](Game&) {
+                             EXPECT_FALSE(Probe::inicio(game.mapa()));
+                             EXPECT_EQ(game.p1().getx(), 250) << "not moved to x 750";
+                             EXPECT_NE(Probe::y(Probe::mar(game.mapa())), -1200 + 1)
+                                 << "the sea was not reset";
+                         }),
+                    Step("leave", {KEY_ESC}, on(Screen::Dialog)),
+                    Step("yes by the mouse", {KEY_ESC}, frames(1000)).mouse(100, 480, 1),
+                });
     // Enter confirms the dialog; let it go during the nested menu's pause so
     // that the menu shows instead of starting a game at once.
-    g.on_rest = at_nested_menu_pause([](Game& r, int nth) {
-        if (nth == 1) r.hold({});
+    game.on_rest = at_nested_menu_pause([&game](Game&, int nth) {
+        if (nth == 1) game.hold({});
     });
-    ASSERT_TRUE(g.play()) << g.stopped_by;
+    ASSERT_TRUE(game.play()) << game.stopped_by;
     EXPECT_TRUE(checked_menu);
     // Out: nested menu left by Escape; the first nested game was started by
     // Enter (10 ms); one screen 2 on the chain (100 ms); the top menu (10 ms).
-    std::vector<unsigned> rests = g.rests_in_order();
+    std::vector<unsigned> rests = game.rests_in_order();
     std::vector<unsigned> tail(rests.end() - 3, rests.end());
     EXPECT_EQ(tail, (std::vector<unsigned>{10, 100, 10}));
-    EXPECT_EQ(g.of(Call::ShowMouse).size(), 1u);
+    EXPECT_EQ(game.of(Call::ShowMouse).size(), 1u);
 }
 
 // The way to a screen from the top root menu, straight over each line.
@@ -377,33 +377,33 @@ TEST_F(Level, AHeldKeyStopsOneStepPastTheScreensBound) {
             if (c.screen != screen) continue;
             for (int player : {1, 2}) {
                 std::string what = std::string(kWays[c.way]) + ", player " + std::to_string(player);
-                steps.push_back(Step("place: " + what, {}, [c, player](Game& r) {
-                    Jogador& mover = player == 1 ? r.p1() : r.p2();
-                    Jogador& other = player == 1 ? r.p2() : r.p1();
+                steps.push_back(Step("place: " + what, {}, [c, player](Game& game) {
+                    Jogador& mover = player == 1 ? game.p1() : game.p2();
+                    Jogador& other = player == 1 ? game.p2() : game.p1();
                     pose(mover, c.way == Left || c.way == Right);
                     pose(other, false);
                     if (player == 1)
-                        place_players(r, c.from, c.other);
+                        place_players(game, c.from, c.other);
                     else
-                        place_players(r, c.other, c.from);
+                        place_players(game, c.other, c.from);
                     return true;
                 }));
                 // Thirty steps reach the bound; the rest must leave the player there.
                 steps.push_back(Step("hold: " + what, {(player == 1 ? kArrows : kWasd)[c.way]},
-                                     frames(60), [c, player, what, screen](Game& r) {
-                                         Jogador& mover = player == 1 ? r.p1() : r.p2();
-                                         Jogador& other = player == 1 ? r.p2() : r.p1();
+                                     frames(60), [c, player, what, screen](Game& game) {
+                                         Jogador& mover = player == 1 ? game.p1() : game.p2();
+                                         Jogador& other = player == 1 ? game.p2() : game.p1();
                                          EXPECT_EQ(spot(mover), c.to) << what;
                                          EXPECT_EQ(spot(other), c.other) << what;
-                                         EXPECT_EQ(r.showing(), screen) << what;
+                                         EXPECT_EQ(game.showing(), screen) << what;
                                      }));
             }
         }
-        steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
-        Game g(fast_options());
-        g.script(steps);
-        g.play();
-        EXPECT_EQ(g.stopped_by, "done");
+        steps.push_back(stop_here());
+        Game game(fast_options());
+        game.script(steps);
+        game.play();
+        EXPECT_EQ(game.stopped_by, "done");
     }
 }
 
@@ -411,45 +411,34 @@ TEST_F(Level, EachExitLineNeedsBothPlayersOverIt) {
     // Each line with one player a step short and holding no key while the
     // other walks over it: the screen stays. Then both a step short, both
     // walking: the very next frame shows the next screen.
-    struct Exit {
-        Screen from, to;
-        Way way;
-        Spot p1, p2; // one step short of the line
-    };
-    const Exit exits[] = {
-        {Screen::Level1, Screen::Level2, Right, {809, 100}, {809, 330}},
-        {Screen::Level2, Screen::Level1, Left, {-189, 100}, {-189, 330}},
-        {Screen::Level2, Screen::Level3, Up, {100, -189}, {300, -189}},
-        {Screen::Level3, Screen::Level2, Down, {100, 629}, {300, 629}},
-    };
-    for (const Exit& e : exits) {
-        std::string line = std::string(screen_name(e.from)) + ", " + kWays[e.way];
-        SCOPED_TRACE(line);
+    ASSERT_EQ(exit_lines().size(), 4u);
+    for (const ExitLine& e : exit_lines()) {
+        SCOPED_TRACE(std::string(screen_name(e.from)) + " to " + screen_name(e.to));
         std::vector<Step> steps = route_to(e.from);
-        auto place = [e](Game& r) {
-            place_players(r, e.p1, e.p2);
+        auto place = [e](Game& game) {
+            place_players(game, e.p1, e.p2);
             return true;
         };
-        const int k1 = kArrows[e.way], k2 = kWasd[e.way];
+        const int k1 = e.key1, k2 = e.key2;
         for (auto [held_back, keys] : {std::pair<int, int>{1, k2}, {2, k1}}) {
             steps.push_back(Step("place", {}, place));
             steps.push_back(Step("player " + std::to_string(held_back) + " held back", {keys},
-                                 frames(5), [e, held_back](Game& r) {
-                                     EXPECT_EQ(r.showing(), e.from)
+                                 frames(5), [e, held_back](Game& game) {
+                                     EXPECT_EQ(game.showing(), e.from)
                                          << "player " << held_back << " held back";
-                                     Jogador& waiting = held_back == 1 ? r.p1() : r.p2();
+                                     Jogador& waiting = held_back == 1 ? game.p1() : game.p2();
                                      EXPECT_EQ(spot(waiting), held_back == 1 ? e.p1 : e.p2);
                                  }));
         }
         steps.push_back(Step("place", {}, place));
         // The very next frame: one step takes both over.
         steps.push_back(Step("both over", {k1, k2}, frames(1),
-                             [e](Game& r) { EXPECT_EQ(r.showing(), e.to) << "both over"; }));
-        steps.push_back(Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }));
-        Game g(fast_options());
-        g.script(steps);
-        g.play();
-        EXPECT_EQ(g.stopped_by, "done");
+                             [e](Game& game) { EXPECT_EQ(game.showing(), e.to) << "both over"; }));
+        steps.push_back(stop_here());
+        Game game(fast_options());
+        game.script(steps);
+        game.play();
+        EXPECT_EQ(game.stopped_by, "done");
     }
 }
 
@@ -476,7 +465,7 @@ std::vector<std::string> drawn(const std::vector<Draw>& draws) {
 }
 
 TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
-    Game g;
+    Game game;
     std::vector<std::string> screen1, screen2, screen3;
     // Frame of screen 3, counted from its first, at which each fish first shows another frame.
     long first_change[3] = {-1, -1, -1};
@@ -485,25 +474,26 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
     std::string tank_next;
     // Each passage's check runs at the first frame of the screen it enters.
     Step into2 = to_screen_2(), into3 = to_screen_3();
-    into2.check = [&](Game& r) { screen2 = drawn(r.draws()); };
-    into3.check = [&](Game& r) { screen3 = drawn(r.draws()); };
-    g.script({
+    into2.check = [&](Game&) { screen2 = drawn(game.draws()); };
+    into3.check = [&](Game&) { screen3 = drawn(game.draws()); };
+    game.script({
         Step("play", {KEY_ENTER}, on(Screen::Level1),
-             [&](Game& r) {
-                 screen1 = drawn(r.draws());
+             [&](Game&) {
+                 screen1 = drawn(game.draws());
                  std::vector<Draw> players;
-                 for (const Draw& d : r.draws())
+                 for (const Draw& d : game.draws())
                      if (d.stretch) players.push_back(d);
-                 overlay_unlike = pixels_unlike(Probe::img(Probe::fundo(r.mapa())), 0, 0, players);
+                 overlay_unlike =
+                     pixels_unlike(Probe::img(Probe::fundo(game.mapa())), 0, 0, players);
              }),
         std::move(into2),
         Step("second frame of screen 2", {}, frames(1),
-             [&](Game& r) { tank_next = drawn(r.draws()).back(); }),
+             [&](Game&) { tank_next = drawn(game.draws()).back(); }),
         std::move(into3),
         Step("the fish swim", {},
-             [&](Game& r) {
+             [&](Game&) {
                  ++on_screen3;
-                 for (const Draw& d : r.draws()) {
+                 for (const Draw& d : game.draws()) {
                      if (d.name != "Aquatico1.bmp") continue;
                      int n = d.dx == 50 ? 0 : d.dx == 210 ? 1 : 2;
                      if (d.sx != 3 && first_change[n] < 0) first_change[n] = on_screen3;
@@ -511,10 +501,10 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
                  return on_screen3 >= 300;
              })
             .within(400),
-        Step("stop", {}, [](Game& r) -> bool { r.stop("done"); }),
+        stop_here(),
     });
-    g.play();
-    ASSERT_EQ(g.stopped_by, "done");
+    game.play();
+    ASSERT_EQ(game.stopped_by, "done");
     // The sea, then the barrier, then the players where they start.
     EXPECT_EQ(screen1, (std::vector<std::string>{
                            "mar.bmp at 0,-1200",

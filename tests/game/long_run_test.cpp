@@ -26,17 +26,17 @@ struct Route {
     long early_pauses = 0; // 10 or 100 ms pauses before the run was ending
 };
 
-void drive(Game& g, Route& r) {
-    switch (g.showing()) {
+void drive(Game& game, Route& r) {
+    switch (game.showing()) {
     case Screen::Dialog:
         if (r.leaving) {
             // Yes by the mouse (Escape is ignored here), then Escape in the root menu.
-            g.hold({KEY_ESC});
-            g.pointer(150, 480, 1);
+            game.hold({KEY_ESC});
+            game.pointer(150, 480, 1);
         } else if (r.dialog_step++ == 0) {
-            g.hold({KEY_LEFT});
+            game.hold({KEY_LEFT});
         } else {
-            g.hold({KEY_ENTER}); // yes; the nested root menu then sees Enter and plays
+            game.hold({KEY_ENTER}); // yes; the nested root menu then sees Enter and plays
             r.dialog_step = 0;
             r.yes++;
         }
@@ -46,40 +46,28 @@ void drive(Game& g, Route& r) {
     case Screen::Level3:
         break;
     default:
-        g.hold({KEY_ENTER});
+        game.hold({KEY_ENTER});
         return;
     }
     if (r.passages >= r.target_passages && r.yes >= r.target_yes) {
-        if (!r.leaving) r.frame_at_escape = g.frame();
+        if (!r.leaving) r.frame_at_escape = game.frame();
         r.leaving = true;
-        g.hold({KEY_ESC});
+        game.hold({KEY_ESC});
         return;
     }
     long between = r.target_passages / (r.target_yes + 1);
     if (r.yes < r.target_yes && r.passages >= (r.yes + 1) * between) {
-        g.hold({KEY_ESC});
+        game.hold({KEY_ESC});
         return;
     }
-    switch (g.showing()) {
-    case Screen::Level1:
-        place_players(g, {809, 100}, {809, 330});
-        g.hold({KEY_RIGHT, KEY_D});
-        break;
-    case Screen::Level2:
-        if (r.next_from_2 == 1) {
-            place_players(g, {-189, 100}, {-189, 330});
-            g.hold({KEY_LEFT, KEY_A});
-        } else {
-            place_players(g, {100, -189}, {300, -189});
-            g.hold({KEY_UP, KEY_W});
-        }
+    Screen to = Screen::Level2;
+    if (game.showing() == Screen::Level2) {
+        to = r.next_from_2 == 1 ? Screen::Level1 : Screen::Level3;
         r.next_from_2 = 4 - r.next_from_2;
-        break;
-    default:
-        place_players(g, {100, 629}, {300, 629});
-        g.hold({KEY_DOWN, KEY_S});
-        break;
     }
+    const ExitLine& line = exit_line(game.showing(), to);
+    place_players(game, line.p1, line.p2);
+    game.hold(line.keys());
 }
 
 void long_run(long passages, long yes) {
@@ -87,12 +75,12 @@ void long_run(long passages, long yes) {
     o.fast = true;
     o.record = false;
     o.max_frames = 4 * passages + 10 * yes + 1000;
-    Game g(o);
+    Game game(o);
     Route r;
     r.target_passages = passages;
     r.target_yes = yes;
-    g.on_frame = [&r](Game& game) { drive(game, r); };
-    g.on_load = [&r](Game& game, const std::string& file) {
+    game.on_frame = [&game, &r](Game&) { drive(game, r); };
+    game.on_load = [&game, &r](Game&, const std::string& file) {
         if (game.frame() == 0) return; // start-up
         if (file == "Praia1.bmp") r.praia++;
         if (file == "Praia1.bmp" || file == "Barreira1.bmp") {
@@ -103,24 +91,24 @@ void long_run(long passages, long yes) {
                 r.passages++;
         }
     };
-    g.on_rest = [&r](Game&, unsigned ms) {
+    game.on_rest = [&r](Game&, unsigned ms) {
         if ((ms == 10 || ms == 100) && !r.leaving) r.early_pauses++;
     };
-    ASSERT_TRUE(g.play()) << g.stopped_by;
+    ASSERT_TRUE(game.play()) << game.stopped_by;
     EXPECT_GE(r.passages, passages);
     EXPECT_EQ(r.yes, yes);
     EXPECT_EQ(r.plays, yes + 1);
     // The unwinding: 100 ms for every call of screen 2 or 3 on the chain,
     // 10 ms for every game started with Enter, nothing before the end.
     EXPECT_EQ(r.early_pauses, 0);
-    EXPECT_EQ(g.rests[100], r.praia);
-    EXPECT_EQ(g.rests[10], yes + 1);
-    EXPECT_EQ(g.presents, r.frame_at_escape + 1) << "nothing presented on the way out";
-    EXPECT_EQ(g.bad_destroys, 0);
+    EXPECT_EQ(game.rests[100], r.praia);
+    EXPECT_EQ(game.rests[10], yes + 1);
+    EXPECT_EQ(game.presents, r.frame_at_escape + 1) << "nothing presented on the way out";
+    EXPECT_EQ(game.bad_destroys, 0);
     std::printf("passages %ld, returns with a new game %ld, frames %ld, deepest stack %zu bytes, "
                 "%.1f bytes per passage\n",
-                r.passages, r.yes, g.presents, g.deepest_stack,
-                static_cast<double>(g.deepest_stack) / static_cast<double>(r.passages));
+                r.passages, r.yes, game.presents, game.deepest_stack,
+                static_cast<double>(game.deepest_stack) / static_cast<double>(r.passages));
 }
 
 TEST(LongRun, AMillionPassagesAndTenThousandNewGames) { long_run(1000000, 10000); }

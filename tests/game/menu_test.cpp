@@ -24,9 +24,9 @@ struct In {
 In press(std::vector<int> keys) { return In{std::move(keys)}; }
 In at(int x, int y, int b = 0, std::vector<int> keys = {}) { return In{std::move(keys), x, y, b}; }
 
-void apply(Game& g, const In& in) {
-    g.hold(in.keys);
-    g.pointer(in.x, in.y, in.b);
+void apply(Game& game, const In& in) {
+    game.hold(in.keys);
+    game.pointer(in.x, in.y, in.b);
 }
 
 // A point well inside a hot zone; (0, 0) lies outside them all.
@@ -43,21 +43,22 @@ bool is_cursor(const Draw& d) {
            d.sh == 130 && d.dw == 111 && d.dh == 40;
 }
 
-struct Spot {
+// Where the cursor stands for each option of a menu.
+struct OptionCursor {
     Screen screen;
     int option, dx, dy;
 };
-const Spot kCursors[] = {{Screen::Root, 1, 153, 275},
-                         {Screen::Root, 2, 90, 340},
-                         {Screen::Root, 3, 176, 403},
-                         {Screen::Dialog, 1, 114, 509},
-                         {Screen::Dialog, 2, 550, 509}};
+const OptionCursor kCursors[] = {{Screen::Root, 1, 153, 275},
+                                 {Screen::Root, 2, 90, 340},
+                                 {Screen::Root, 3, 176, 403},
+                                 {Screen::Dialog, 1, 114, 509},
+                                 {Screen::Dialog, 2, 550, 509}};
 
 // The option of the last cursor drawn in the frame, if it is one of this screen's.
 std::string option_shown(const std::vector<Draw>& draws, Screen screen) {
     for (auto d = draws.rbegin(); d != draws.rend(); ++d) {
         if (!is_cursor(*d)) continue;
-        for (const Spot& s : kCursors)
+        for (const OptionCursor& s : kCursors)
             if (s.screen == screen && s.dx == d->dx && s.dy == d->dy)
                 return std::to_string(s.option);
         return "?";
@@ -114,27 +115,27 @@ struct MenuRun {
 
     MenuRun& go() {
         std::size_t want = inputs.size() + 2, mark = 0;
-        game.on_rest = [this](Game& g, unsigned ms) {
+        game.on_rest = [this](Game&, unsigned ms) {
             timeline.push_back("+" + std::to_string(ms));
             // Only a game started with Enter pauses 10 ms, and only once the run ends.
             if (ms == 10) {
-                EXPECT_TRUE(Probe::fim(g.menu()));
+                EXPECT_TRUE(Probe::fim(game.menu()));
             }
             // A chain of menus and games that never presents would never stop.
-            if (timeline.size() > 10000) g.stop("runaway without presents");
-            if (on_rest) on_rest(g, ms);
+            if (timeline.size() > 10000) game.stop("runaway without presents");
+            if (on_rest) on_rest(game, ms);
         };
         game.on_drawn = on_drawn;
-        game.on_frame = [this, want, &mark](Game& g) {
+        game.on_frame = [this, want, &mark](Game&) {
             int clears = shots.empty() ? 0 : -1;
-            for (std::size_t i = mark; i + 1 < g.events.size(); ++i)
-                if (g.events[i].call == Call::Clear) ++clears;
-            mark = g.events.size();
-            shots.push_back(Shot{g.showing(), g.draws(), clears});
+            for (std::size_t i = mark; i + 1 < game.events.size(); ++i)
+                if (game.events[i].call == Call::Clear) ++clears;
+            mark = game.events.size();
+            shots.push_back(Shot{game.showing(), game.draws(), clears});
             shot_at.push_back(timeline.size());
             timeline.push_back(describe(shots.back()));
-            if (shots.size() >= want) g.stop("enough");
-            if (shots.size() <= inputs.size()) apply(g, inputs[shots.size() - 1]);
+            if (shots.size() >= want) game.stop("enough");
+            if (shots.size() <= inputs.size()) apply(game, inputs[shots.size() - 1]);
         };
         ended = game.play();
         if (ended) timeline.push_back("end");
@@ -407,13 +408,13 @@ TEST(MenuRoot, ReturnsAfterAGameAccordingToHowItStarted) {
         r.inputs = plus(plus({c.start}, {press({KEY_ESC}), press({KEY_LEFT}), press({KEY_ENTER})}),
                         c.then);
         bool released = !c.release_on_draw;
-        r.on_rest = at_nested_menu_pause([&c](Game& g, int nth) {
-            if (nth == 1) apply(g, c.at_entry);
+        r.on_rest = at_nested_menu_pause([&c](Game& game, int nth) {
+            if (nth == 1) apply(game, c.at_entry);
         });
-        r.on_drawn = [&](Game& g, const Draw& d) {
+        r.on_drawn = [&](Game& game, const Draw& d) {
             if (!released && d.name == "Menucreditos.bmp") {
                 released = true;
-                g.hold({});
+                game.hold({});
             }
         };
         r.go();
@@ -448,10 +449,10 @@ TEST(MenuCredits, OpenedWithEnterShowWhileEnterIsHeld) {
         MenuRun r;
         r.inputs = c.inputs;
         bool released = !c.release_on_draw;
-        r.on_drawn = [&](Game& g, const Draw& d) {
+        r.on_drawn = [&](Game& game, const Draw& d) {
             if (!released && d.name == "Menucreditos.bmp") {
                 released = true;
-                g.hold({});
+                game.hold({});
             }
         };
         r.go();
@@ -503,8 +504,8 @@ TEST(MenuCredits, StayUntilEscapeEnterOrTheBackButton) {
         MenuRun r;
         r.inputs = c.inputs;
         if (c.release_in_pause)
-            r.on_rest = [](Game& g, unsigned ms) {
-                if (ms == 100) g.hold({});
+            r.on_rest = [](Game& game, unsigned ms) {
+                if (ms == 100) game.hold({});
             };
         r.go();
         EXPECT_EQ(r.story(0), c.story);
@@ -579,8 +580,8 @@ TEST(MenuDialog, YesOpensARootMenuOnOption1AfterItsPause) {
         SCOPED_TRACE(c.name);
         MenuRun r;
         r.inputs = kToYes;
-        r.on_rest = at_nested_menu_pause([&c](Game& g, int nth) {
-            if (nth == 1) apply(g, c.at_entry);
+        r.on_rest = at_nested_menu_pause([&c](Game& game, int nth) {
+            if (nth == 1) apply(game, c.at_entry);
         });
         r.go();
         EXPECT_EQ(r.story(3), c.story);
@@ -652,8 +653,8 @@ TEST(MenuBuffer, FirstPassesDrawOverWhatIsLeft) {
 
 // Pixels of a menu picture that its frame does not show where the picture
 // belongs, at (0, 0), under the cursors drawn after it.
-long unlike_at_origin(Game& g, const char* name, BITMAP* picture) {
-    const std::vector<Draw>& draws = g.draws();
+long unlike_at_origin(Game& game, const char* name, BITMAP* picture) {
+    const std::vector<Draw>& draws = game.draws();
     std::size_t last = draws.size();
     for (std::size_t i = 0; i < draws.size(); ++i)
         if (!draws[i].stretch && draws[i].name == name) last = i;
@@ -666,28 +667,29 @@ long unlike_at_origin(Game& g, const char* name, BITMAP* picture) {
 }
 
 TEST(MenuPictures, EachIsShownWholeAtTheTopLeftCorner) {
-    Game g;
+    Game game;
     long root = -1, credits = -1, dialog = -1;
-    g.script({
+    game.script({
         Step("root menu", {}, on(Screen::Root),
-             [&](Game& r) {
-                 root = unlike_at_origin(r, "Menuraiz.bmp", Probe::fundoraiz(r.menu()));
+             [&](Game&) {
+                 root = unlike_at_origin(game, "Menuraiz.bmp", Probe::fundoraiz(game.menu()));
              }),
         Step("credits", {}, on(Screen::Credits),
-             [&](Game& r) {
-                 credits = unlike_at_origin(r, "Menucreditos.bmp", Probe::fundocreditos(r.menu()));
+             [&](Game&) {
+                 credits =
+                     unlike_at_origin(game, "Menucreditos.bmp", Probe::fundocreditos(game.menu()));
              })
             .mouse(kRoot2.x, kRoot2.y, 1),
         Step("back", {}, on(Screen::Root)).mouse(kBack.x, kBack.y, 1),
         Step("play", {}, on(Screen::Level1)).mouse(kRoot1.x, kRoot1.y, 1),
         Step("exit dialog", {KEY_ESC}, on(Screen::Dialog),
-             [&](Game& r) {
-                 dialog = unlike_at_origin(r, "Menusair.bmp", Probe::fundosair(r.menu()));
-                 r.stop("done");
+             [&](Game&) {
+                 dialog = unlike_at_origin(game, "Menusair.bmp", Probe::fundosair(game.menu()));
+                 game.stop("done");
              }),
     });
-    g.play();
-    ASSERT_EQ(g.stopped_by, "done");
+    game.play();
+    ASSERT_EQ(game.stopped_by, "done");
     EXPECT_EQ(root, 0);
     EXPECT_EQ(credits, 0);
     EXPECT_EQ(dialog, 0);

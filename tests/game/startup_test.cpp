@@ -15,17 +15,17 @@ Step leave_at_once() { return Step("escape in the root menu", {KEY_ESC}, on(Scre
 
 struct Start : ::testing::Test {
     // A run that stops at its first presented frame, to look at start-up.
-    void start(Game& r) {
-        r.on_frame = [](Game& run) { run.stop("first frame"); };
-        r.play();
-        ASSERT_EQ(r.stopped_by, "first frame");
+    void start(Game& game) {
+        game.on_frame = [&game](Game&) { game.stop("first frame"); };
+        game.play();
+        ASSERT_EQ(game.stopped_by, "first frame");
     }
 };
 
 TEST_F(Start, LoadsTheTwelvePicturesInOrder) {
-    Game r;
-    start(r);
-    EXPECT_EQ(r.loaded_files(),
+    Game game;
+    start(game);
+    EXPECT_EQ(game.loaded_files(),
               (std::vector<std::string>{"mar.bmp", "Barreira1.bmp", "Tanque1.bmp", "Aquatico1.bmp",
                                         "Aquatico1.bmp", "Aquatico1.bmp", "Objeto1b.bmp",
                                         "Objeto2b.bmp", "Menuraiz.bmp", "Menucreditos.bmp",
@@ -33,17 +33,17 @@ TEST_F(Start, LoadsTheTwelvePicturesInOrder) {
 }
 
 TEST_F(Start, StartsTheLibraryBeforeAnyBitmap) {
-    Game r;
-    start(r);
+    Game game;
+    start(game);
     std::vector<Call> calls;
-    for (const Event& e : r.events) {
+    for (const Event& e : game.events) {
         if (e.call == Call::Load) break;
         calls.push_back(e.call);
     }
     EXPECT_EQ(calls, (std::vector<Call>{Call::Init, Call::SetGfx, Call::Timer, Call::Keyboard,
                                         Call::Mouse, Call::Create}));
-    EXPECT_EQ(r.of(Call::SetGfx).at(0).name, "windowed");
-    EXPECT_EQ(r.of(Call::Create).at(0).value, 800);
+    EXPECT_EQ(game.of(Call::SetGfx).at(0).name, "windowed");
+    EXPECT_EQ(game.of(Call::Create).at(0).value, 800);
 }
 
 // Where the players are drawn at first is in the level's tests; here, what
@@ -51,45 +51,45 @@ TEST_F(Start, StartsTheLibraryBeforeAnyBitmap) {
 // keys only, steps one pixel, and stands upright 65 x 177 (lying down moves
 // it 56 rows down, standing up again 56 columns right).
 TEST_F(Start, PlayersFirstStepsShowTheirStartValues) {
-    Game r;
-    r.script({
+    Game game;
+    game.script({
         Step("play", {KEY_ENTER}, on(Screen::Level1),
-             [](Game& run) {
-                 EXPECT_EQ(spot(run.p1()), (Spot{250, 250}));
-                 EXPECT_EQ(spot(run.p2()), (Spot{450, 250}));
+             [&game](Game&) {
+                 EXPECT_EQ(spot(game.p1()), (Spot{250, 250}));
+                 EXPECT_EQ(spot(game.p2()), (Spot{450, 250}));
              }),
         Step("player 1 right", {KEY_RIGHT}, frames(1),
-             [](Game& run) {
-                 EXPECT_EQ(spot(run.p1()), (Spot{251, 306}));
-                 EXPECT_EQ(spot(run.p2()), (Spot{450, 250}));
+             [&game](Game&) {
+                 EXPECT_EQ(spot(game.p1()), (Spot{251, 306}));
+                 EXPECT_EQ(spot(game.p2()), (Spot{450, 250}));
              }),
         Step("player 2 right", {KEY_D}, frames(1),
-             [](Game& run) {
-                 EXPECT_EQ(spot(run.p1()), (Spot{251, 306}));
-                 EXPECT_EQ(spot(run.p2()), (Spot{451, 306}));
+             [&game](Game&) {
+                 EXPECT_EQ(spot(game.p1()), (Spot{251, 306}));
+                 EXPECT_EQ(spot(game.p2()), (Spot{451, 306}));
              }),
         Step("both up", {KEY_UP, KEY_W}, frames(1),
-             [](Game& run) {
-                 EXPECT_EQ(spot(run.p1()), (Spot{307, 305}));
-                 EXPECT_EQ(spot(run.p2()), (Spot{507, 305}));
-                 run.stop("checked");
+             [&game](Game&) {
+                 EXPECT_EQ(spot(game.p1()), (Spot{307, 305}));
+                 EXPECT_EQ(spot(game.p2()), (Spot{507, 305}));
+                 game.stop("checked");
              }),
     });
-    r.play();
-    EXPECT_EQ(r.stopped_by, "checked");
+    game.play();
+    EXPECT_EQ(game.stopped_by, "checked");
 }
 
 TEST_F(Start, EveryDrawingObjectHoldsTheOneBuffer) {
-    Game r;
-    r.on_frame = [](Game& run) {
-        BITMAP* buffer = run.jogo().getbuffer();
+    Game game;
+    game.on_frame = [&game](Game&) {
+        BITMAP* buffer = game.jogo().getbuffer();
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(buffer->w, 800);
         EXPECT_EQ(buffer->h, 600);
-        Mapa1& m = run.mapa();
-        EXPECT_EQ(Probe::buffer(run.p1()), buffer);
-        EXPECT_EQ(Probe::buffer(run.p2()), buffer);
-        EXPECT_EQ(Probe::buffer(run.menu()), buffer);
+        Mapa1& m = game.mapa();
+        EXPECT_EQ(Probe::buffer(game.p1()), buffer);
+        EXPECT_EQ(Probe::buffer(game.p2()), buffer);
+        EXPECT_EQ(Probe::buffer(game.menu()), buffer);
         EXPECT_EQ(m.getbuffer(), buffer);
         EXPECT_EQ(Probe::buffer(Probe::mar(m)), buffer);
         EXPECT_EQ(Probe::buffer(Probe::fundo(m)), buffer);
@@ -97,17 +97,17 @@ TEST_F(Start, EveryDrawingObjectHoldsTheOneBuffer) {
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(Probe::buffer(Probe::peixe(m, n)), buffer);
         // The links set at start-up.
-        EXPECT_EQ(Probe::jogo(run.menu()), &run.jogo());
-        EXPECT_EQ(Probe::menu(run.jogo()), &run.menu());
-        EXPECT_EQ(Probe::jogador1(run.jogo()), &run.p1());
-        EXPECT_EQ(Probe::jogador2(run.jogo()), &run.p2());
+        EXPECT_EQ(Probe::jogo(game.menu()), &game.jogo());
+        EXPECT_EQ(Probe::menu(game.jogo()), &game.menu());
+        EXPECT_EQ(Probe::jogador1(game.jogo()), &game.p1());
+        EXPECT_EQ(Probe::jogador2(game.jogo()), &game.p2());
         // The cursor is a bitmap of its own, cut from player 1's file.
-        EXPECT_EQ(run.name_of(Probe::cursor(run.menu())), "Objeto1b.bmp");
-        EXPECT_NE(Probe::cursor(run.menu()), run.p1().getimg());
-        run.stop("checked");
+        EXPECT_EQ(game.name_of(Probe::cursor(game.menu())), "Objeto1b.bmp");
+        EXPECT_NE(Probe::cursor(game.menu()), game.p1().getimg());
+        game.stop("checked");
     };
-    r.play();
-    EXPECT_EQ(r.stopped_by, "checked");
+    game.play();
+    EXPECT_EQ(game.stopped_by, "checked");
 }
 
 TEST(Depth, DesktopDepthIsKeptAndZeroMeans32) {
@@ -117,39 +117,39 @@ TEST(Depth, DesktopDepthIsKeptAndZeroMeans32) {
     for (Case c : {Case{16, 16}, Case{0, 32}, Case{32, 32}, Case{24, 24}}) {
         Options o;
         o.desktop_depth = c.desktop;
-        Game r(o);
-        r.on_frame = [c](Game& run) {
+        Game game(o);
+        game.on_frame = [&game, c](Game&) {
             // Every bitmap shares the window's depth, as masked drawing needs.
             EXPECT_EQ(bitmap_color_depth(screen), c.window);
-            EXPECT_EQ(bitmap_color_depth(run.jogo().getbuffer()), c.window);
-            EXPECT_EQ(bitmap_color_depth(run.p2().getimg()), c.window);
-            run.stop("first frame");
+            EXPECT_EQ(bitmap_color_depth(game.jogo().getbuffer()), c.window);
+            EXPECT_EQ(bitmap_color_depth(game.p2().getimg()), c.window);
+            game.stop("first frame");
         };
-        r.play();
-        ASSERT_EQ(r.stopped_by, "first frame") << "desktop depth " << c.desktop;
-        ASSERT_EQ(r.of(Call::SetGfx).size(), 1u);
-        EXPECT_EQ(r.of(Call::SetGfx)[0].value, c.window) << "desktop depth " << c.desktop;
+        game.play();
+        ASSERT_EQ(game.stopped_by, "first frame") << "desktop depth " << c.desktop;
+        ASSERT_EQ(game.of(Call::SetGfx).size(), 1u);
+        EXPECT_EQ(game.of(Call::SetGfx)[0].value, c.window) << "desktop depth " << c.desktop;
     }
 }
 
 TEST(Game, LeavingTheRootMenuAtOnceEndsTheRun) {
-    Game r;
-    r.script({leave_at_once()});
-    EXPECT_TRUE(r.play()) << r.stopped_by;
-    EXPECT_EQ(r.presents, 0) << "Escape is tested before the first present";
-    EXPECT_EQ(r.loaded_files().size(), 12u);
-    EXPECT_EQ(r.rests_in_order(), (std::vector<unsigned>{200}));
-    ASSERT_EQ(r.of(Call::ShowMouse).size(), 1u);
-    EXPECT_EQ(r.of(Call::ShowMouse)[0].name, "screen");
+    Game game;
+    game.script({leave_at_once()});
+    EXPECT_TRUE(game.play()) << game.stopped_by;
+    EXPECT_EQ(game.presents, 0) << "Escape is tested before the first present";
+    EXPECT_EQ(game.loaded_files().size(), 12u);
+    EXPECT_EQ(game.rests_in_order(), (std::vector<unsigned>{200}));
+    ASSERT_EQ(game.of(Call::ShowMouse).size(), 1u);
+    EXPECT_EQ(game.of(Call::ShowMouse)[0].name, "screen");
 }
 
 TEST(Game, TearDownReleasesTheBufferOnceThenTheLevel) {
-    Game r;
-    r.script({leave_at_once()});
-    ASSERT_TRUE(r.play()) << r.stopped_by;
+    Game game;
+    game.script({leave_at_once()});
+    ASSERT_TRUE(game.play()) << game.stopped_by;
     std::vector<std::string> after;
     bool cleared = false;
-    for (const Event& e : r.events) {
+    for (const Event& e : game.events) {
         if (e.call == Call::ClearKeybuf) cleared = true;
         if (cleared && e.call == Call::Destroy) after.push_back(e.name);
     }
@@ -159,30 +159,30 @@ TEST(Game, TearDownReleasesTheBufferOnceThenTheLevel) {
     EXPECT_EQ(after,
               (std::vector<std::string>{"buffer", "Aquatico1.bmp", "Aquatico1.bmp", "Aquatico1.bmp",
                                         "Tanque1.bmp", "Barreira1.bmp", "mar.bmp"}));
-    EXPECT_EQ(r.bad_destroys, 0);
-    EXPECT_EQ(r.kept(), long_lived());
+    EXPECT_EQ(game.bad_destroys, 0);
+    EXPECT_EQ(game.kept(), long_lived());
 }
 
 TEST(Game, NoMouseStillPlays) {
     Options o;
     o.fail_mouse = true;
-    Game r(o);
-    r.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
-              Step("walk down", {KEY_DOWN}, frames(10),
-                   [](Game& run) { EXPECT_EQ(run.p1().gety(), 260); }),
-              Step("escape", {KEY_ESC}, on(Screen::Dialog)),
-              Step("choose yes", {KEY_LEFT}, frames(1)),
-              Step("confirm", {KEY_ENTER}, on(Screen::Level1)),
-              Step("escape again", {KEY_ESC}, on(Screen::Dialog)),
-              Step("leave from the next root menu", {KEY_LEFT}, frames(1)),
-              Step("yes, then escape in the root menu", {KEY_ENTER}, frames(1))});
+    Game game(o);
+    game.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
+                 Step("walk down", {KEY_DOWN}, frames(10),
+                      [&game](Game&) { EXPECT_EQ(game.p1().gety(), 260); }),
+                 Step("escape", {KEY_ESC}, on(Screen::Dialog)),
+                 Step("choose yes", {KEY_LEFT}, frames(1)),
+                 Step("confirm", {KEY_ENTER}, on(Screen::Level1)),
+                 Step("escape again", {KEY_ESC}, on(Screen::Dialog)),
+                 Step("leave from the next root menu", {KEY_LEFT}, frames(1)),
+                 Step("yes, then escape in the root menu", {KEY_ENTER}, frames(1))});
     // Enter answers yes; the root menu then still sees it and starts a new game. The
     // second time the script swaps Enter for Escape during the root menu's pause.
-    r.on_rest = at_nested_menu_pause([](Game& run, int nth) {
-        if (nth == 2) run.hold({KEY_ESC});
+    game.on_rest = at_nested_menu_pause([&game](Game&, int nth) {
+        if (nth == 2) game.hold({KEY_ESC});
     });
-    EXPECT_TRUE(r.play()) << r.stopped_by;
-    EXPECT_EQ(r.of(Call::Mouse).size(), 1u);
+    EXPECT_TRUE(game.play()) << game.stopped_by;
+    EXPECT_EQ(game.of(Call::Mouse).size(), 1u);
 }
 
 // Failures at start-up end the process: run them in a child.

@@ -1,6 +1,5 @@
 #include "Harness.h"
 
-#include "BigStack.h"
 #include "Principal.h"
 #include "Probe.h"
 #include "Scratch.h"
@@ -12,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -79,43 +77,14 @@ std::string base_name(const char* path) {
 }
 } // namespace
 
-Game* current() { return running; }
-
-const char* screen_name(Screen s) {
-    switch (s) {
-    case Screen::None:
-        return "none";
-    case Screen::Root:
-        return "root menu";
-    case Screen::Credits:
-        return "credits";
-    case Screen::Dialog:
-        return "exit dialog";
-    case Screen::Level1:
-        return "screen 1";
-    case Screen::Level2:
-        return "screen 2";
-    case Screen::Level3:
-        return "screen 3";
-    }
-    return "?";
-}
-
 Options fast_options() {
     Options o;
     o.fast = true;
     return o;
 }
 
-std::function<bool(Game&)> frames(long n) {
-    return [n, start = -1L](Game& r) mutable {
-        if (start < 0) start = r.frame() - 1;
-        return r.frame() - start >= n;
-    };
-}
-
 std::function<bool(Game&)> on(Screen s) {
-    return [s](Game& r) { return r.showing() == s; };
+    return [s](Game& game) { return game.showing() == s; };
 }
 
 std::string source_dir() {
@@ -139,9 +108,9 @@ std::multiset<std::string> Game::kept() const {
 
 void play_and_exit(const Options& options, std::function<void(Game&)> on_frame) {
     {
-        Game g(options);
-        g.on_frame = std::move(on_frame);
-        g.play();
+        Game game(options);
+        game.on_frame = std::move(on_frame);
+        game.play();
     }
     std::exit(0);
 }
@@ -167,56 +136,26 @@ Game::Game(Options options) : options_(std::move(options)) {
 
 Game::~Game() {
     if (running == this) running = watching_ ? watching_before_ : nullptr;
-    delete[] storage_;
 }
 
 void Game::watch() {
-    if (started_) throw std::logic_error("a Game that plays records its own run");
+    if (started()) throw std::logic_error("a Game that plays records its own run");
     if (!watching_) watching_before_ = running;
     watching_ = true;
     running = this;
 }
 
-Principal& Game::app() { return *reinterpret_cast<Principal*>(storage_); }
-Jogador& Game::p1() { return Probe::jogador1(app()); }
-Jogador& Game::p2() { return Probe::jogador2(app()); }
-Menu& Game::menu() { return Probe::menu(app()); }
-Jogo& Game::jogo() { return Probe::jogo(app()); }
-Mapa1& Game::mapa() { return Probe::mapa(app()); }
-BITMAP* Game::shown() const { return screen; }
+std::string Game::where() const { return std::string(" (showing ") + screen_name(screen_) + ")"; }
 
-void Game::hold(std::initializer_list<int> keys) { hold(std::vector<int>(keys)); }
-
-void Game::hold(const std::vector<int>& keys) { hold_keys(keys); }
-
-void hold_keys(const std::vector<int>& keys) {
-    for (int i = 0; i < KEY_MAX; ++i)
-        key[i] = 0;
-    for (int k : keys)
-        key[k] = 1;
-}
-
-std::ostream& operator<<(std::ostream& os, const Spot& s) {
-    return os << "(" << s.x << ", " << s.y << ")";
-}
-
-Spot spot(Jogador& j) { return {j.getx(), j.gety()}; }
-
-void place_players(Game& g, Spot p1, Spot p2) {
-    g.p1().setx(p1.x);
-    g.p1().sety(p1.y);
-    g.p2().setx(p2.x);
-    g.p2().sety(p2.y);
-}
-
-Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen next) {
-    return Step(std::move(what), std::move(keys), [=, placed = false](Game& g) mutable {
+Step cross(std::string what, Screen from, Screen to) {
+    const ExitLine& line = exit_line(from, to);
+    return Step(std::move(what), line.keys(), [line, placed = false](Game& game) mutable {
         if (!placed) {
-            place_players(g, p1, p2);
+            place_players(game, line.p1, line.p2);
             placed = true;
             return false;
         }
-        return g.showing() == next;
+        return game.showing() == line.to;
     });
 }
 
@@ -258,21 +197,14 @@ long pixels_unlike(BITMAP* picture, int x, int y, const std::vector<Draw>& cover
 std::function<void(Game&, unsigned)> at_nested_menu_pause(std::function<void(Game&, int)> act) {
     // A yes raises the level's start flag before it opens the root menu; the
     // dialog's own pauses come while the flag is down.
-    return [act = std::move(act), seen = 0](Game& g, unsigned ms) mutable {
-        if (ms == 200 && g.showing() == Screen::Dialog && Probe::inicio(g.mapa())) act(g, ++seen);
+    return [act = std::move(act), seen = 0](Game& game, unsigned ms) mutable {
+        if (ms == 200 && game.showing() == Screen::Dialog && Probe::inicio(game.mapa()))
+            act(game, ++seen);
     };
 }
 
-void Game::pointer(int x, int y, int buttons) {
-    mouse_x = x;
-    mouse_y = y;
-    mouse_b = buttons;
-}
-
-void Game::stop(const std::string& why) { throw Stop(why); }
-
 void Game::note(Call c, const std::string& name, BITMAP* b, int value) {
-    if (options_.record) events.push_back(Event{c, name, b, value, frames_});
+    if (options_.record) events.push_back(Event{c, name, b, value, frame()});
 }
 
 std::vector<Event> Game::of(Call c) const {
@@ -330,99 +262,35 @@ void Game::classify() {
     if (screen_ == Screen::Level2 && fish && !tank) screen_ = Screen::Level3;
 }
 
-void Game::on_present() {
-    ++frames_;
+void Game::at_present() {
     ++presents;
-    char here;
-    if (stack_top_ > &here) {
-        std::size_t depth = static_cast<std::size_t>(stack_top_ - &here);
-        if (depth > deepest_stack) deepest_stack = depth;
-    }
     classify();
     shown_draws_.swap(frame_draws_);
     frame_draws_.clear();
     note(Call::Present);
-    if (frames_ > options_.max_frames)
+    if (frame() > options_.max_frames)
         stop("more than " + std::to_string(options_.max_frames) + " frames");
     if (on_frame) on_frame(*this);
 }
 
 void Game::script(std::vector<Step> steps) {
-    steps_ = std::move(steps);
-    step_ = 0;
-    step_start_ = 0;
-    on_frame = [this](Game&) { run_steps(); };
+    script_ = Script<Game>(std::move(steps));
+    on_frame = [this](Game&) { script_.advance(*this); };
 }
-
-namespace {
-void apply(Game& r, const Step& s) {
-    r.hold(s.keys);
-    if (s.mx >= 0)
-        r.pointer(s.mx, s.my, s.mb);
-    else
-        mouse_b = s.mb;
-}
-} // namespace
-
-void Game::run_steps() {
-    while (step_ < steps_.size()) {
-        Step& s = steps_[step_];
-        if (!s.until || !s.until(*this)) {
-            if (frames_ - step_start_ > s.max_frames)
-                stop("step '" + s.what + "' did not finish in " + std::to_string(s.max_frames) +
-                     " frames (showing " + screen_name(screen_) + ")");
-            return;
-        }
-        if (s.check) s.check(*this);
-        ++step_;
-        step_start_ = frames_;
-        // The next step's condition is first asked after a frame with its input.
-        if (step_ < steps_.size()) {
-            apply(*this, steps_[step_]);
-            return;
-        }
-    }
-    stop("the script ended while the game still runs (showing " +
-         std::string(screen_name(screen_)) + ")");
-}
-
-namespace {
-void body(void* arg) {
-    Game* r = static_cast<Game*>(arg);
-    Principal* p = &r->app();
-    try {
-        new (p) Principal();
-        p->~Principal();
-    } catch (const Stop& s) {
-        r->stopped_by = s.what();
-    }
-}
-} // namespace
 
 bool Game::play() {
-    if (started_) throw std::logic_error("a Game plays once");
-    started_ = true;
-    storage_ = new unsigned char[sizeof(Principal)];
-    std::memset(storage_, 0, sizeof(Principal));
+    if (started()) throw std::logic_error("a Game plays once");
     running = this;
     hold({});
     pointer(0, 0, 0);
-    if (!steps_.empty()) apply(*this, steps_[0]);
+    script_.start(*this);
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) saved_cwd_ = cwd;
     if (chdir(options_.workdir.c_str()) != 0)
         throw std::runtime_error("cannot enter " + options_.workdir);
     if (options_.echo) std::atexit(at_exit_summary);
 
-    struct Top {
-        static void run(void* arg) {
-            Game* r = static_cast<Game*>(arg);
-            char top;
-            r->stack_top_ = &top;
-            body(arg);
-        }
-    };
-    run_on_big_stack(Top::run, this, kBigStackBytes);
+    run();
 
     if (!saved_cwd_.empty() && chdir(saved_cwd_.c_str()) != 0) std::perror("chdir");
     if (screen) {
@@ -564,7 +432,7 @@ void __wrap_destroy_bitmap(BITMAP* b) {
 
 void __wrap_blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) {
     __real_blit(src, dst, sx, sy, dx, dy, w, h);
-    if (running && dst == screen) running->on_present();
+    if (running && dst == screen) running->presented();
 }
 
 void __wrap_masked_stretch_blit(BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx,

@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs the real game code headless against the real Allegro library.
+// The tests' recording seam over the headless runner (Runner.h): the real
+// game code against the real Allegro library.
 //
 // The game is linked with GNU ld's --wrap for the library calls that touch
 // hardware, files or time. The library itself starts with SYSTEM_NONE, the
@@ -8,22 +9,15 @@
 // test's frame hook runs there, sets keys and mouse for the next frame and
 // inspects state. Pauses are recorded, not slept.
 
+#include "Runner.h"
+
 #include <allegro.h>
 
 #include <functional>
-#include <initializer_list>
 #include <map>
-#include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-class Principal;
-class Jogador;
-class Menu;
-class Jogo;
-class Mapa1;
 
 namespace harness {
 
@@ -60,9 +54,6 @@ struct Draw {
     int sx, sy, sw, sh, dx, dy, dw, dh;
 };
 
-enum class Screen { None, Root, Credits, Dialog, Level1, Level2, Level3 };
-const char* screen_name(Screen s);
-
 struct Options {
     bool fail_init = false; // allegro_init reports failure
     int desktop_depth = -1; // what desktop_color_depth answers; -1: the library's own (0 headless)
@@ -82,51 +73,18 @@ struct Options {
 // Options for a run whose checks read no pixels and no picture sizes.
 Options fast_options();
 
-// Thrown from a hook to end a run early; play() catches it.
-struct Stop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 class Game;
+using Step = BasicStep<Game>;
 
-// A step of a scripted run: hold these inputs until the condition holds,
-// then check and go on with the next step.
-struct Step {
-    Step(std::string what_, std::vector<int> keys_, std::function<bool(Game&)> until_,
-         std::function<void(Game&)> check_ = {})
-        : what(std::move(what_)), keys(std::move(keys_)), until(std::move(until_)),
-          check(std::move(check_)) {}
-    // The mouse for this step; without it the pointer stays where it is, buttons up.
-    Step&& mouse(int x, int y, int buttons = 0) && {
-        mx = x;
-        my = y;
-        mb = buttons;
-        return std::move(*this);
-    }
-    Step&& within(long frames) && {
-        max_frames = frames;
-        return std::move(*this);
-    }
-
-    std::string what;
-    std::vector<int> keys;
-    std::function<bool(Game&)> until;
-    std::function<void(Game&)> check;
-    int mx = -1, my = -1, mb = 0;
-    long max_frames = 5000;
-};
-
-// Steps that end after n frames.
-std::function<bool(Game&)> frames(long n);
 // Steps that end when the frame just presented shows this screen.
 std::function<bool(Game&)> on(Screen s);
 
-class Game {
+// The runner with the recording seam: every library call the game makes is
+// noted, and each frame is named by the screen it shows.
+class Game : public Runner {
   public:
     explicit Game(Options options = {});
-    ~Game();
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
+    ~Game() override;
 
     // Called at every present, after the frame reached the screen.
     std::function<void(Game&)> on_frame;
@@ -151,35 +109,19 @@ class Game {
     void watch();
 
     // While the game runs.
-    Principal& app();
-    Jogador& p1();
-    Jogador& p2();
-    Menu& menu();
-    Jogo& jogo();
-    Mapa1& mapa();
     Screen showing() const { return screen_; }
-    long frame() const { return frames_; }
     const std::vector<Draw>& draws() const { return shown_draws_; }
-    BITMAP* shown() const; // the screen bitmap, as last presented
-
-    // Input for the next tests the game makes.
-    void hold(std::initializer_list<int> keys);
-    void hold(const std::vector<int>& keys);
-    void pointer(int x, int y, int buttons = 0);
-    [[noreturn]] void stop(const std::string& why);
+    std::string where() const override;
 
     // What happened.
     const Options& options() const { return options_; }
     std::vector<Event> events;
-    std::string stopped_by;
     std::map<std::string, int> loads; // per file name
     std::map<unsigned, long> rests;   // per duration
     long presents = 0;
     long destroys = 0;
     long bad_destroys = 0;                // of a bitmap not alive
     std::map<BITMAP*, std::string> alive; // bitmaps the game made and still holds
-    std::size_t deepest_stack = 0;        // bytes of stack used at the deepest present
-    std::vector<std::string> failures;    // script failures
 
     std::vector<Event> of(Call c) const;
     std::vector<std::string> loaded_files() const;
@@ -189,50 +131,28 @@ class Game {
     std::multiset<std::string> kept() const;
 
     // Internal: called by the wrapped library calls.
-    void on_present();
     void on_draw(const Draw& d);
     void note(Call c, const std::string& name = "", BITMAP* b = nullptr, int value = 0);
 
+  protected:
+    void at_present() override;
+
   private:
     void classify();
-    void run_steps();
 
     Options options_;
-    unsigned char* storage_ = nullptr;
-    bool started_ = false;
-    long frames_ = 0;
     Screen screen_ = Screen::None;
     std::vector<Draw> frame_draws_, shown_draws_;
-    std::vector<Step> steps_;
-    std::size_t step_ = 0;
-    long step_start_ = 0;
-    char* stack_top_ = nullptr;
+    Script<Game> script_;
     std::string saved_cwd_;
     Game* watching_before_ = nullptr;
     bool watching_ = false;
 };
 
-// The run in progress, for the wrapped library calls.
-Game* current();
-
-// Holds exactly these keys (all others up), for the game's next key tests.
-void hold_keys(const std::vector<int>& keys);
-
-// A player's place on screen.
-struct Spot {
-    short x, y;
-    bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
-    bool operator!=(const Spot& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& os, const Spot& s);
-Spot spot(Jogador& j);
-
-// Puts both players at these places; sizes, frames and poses stay.
-void place_players(Game& g, Spot p1, Spot p2);
-
-// Puts both players at these places once, then holds the keys until the
-// screen shows `next`: straight to a line without walking there.
-Step cross(std::string what, Spot p1, Spot p2, std::vector<int> keys, Screen next);
+// Puts both players one step short of the exit line from `from` to `to`
+// once, then holds the keys that take them over until the screen shows
+// `to`: straight over a line without walking there.
+Step cross(std::string what, Screen from, Screen to);
 
 // The opening walk from the top root menu: play, the players apart (player
 // 1 up 100 rows, player 2 down against screen 1's bottom bound), right to
