@@ -1,17 +1,86 @@
 #include "EndHandlers.h"
 
 #include <X11/Xlib.h>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
+const int kQuietSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+sigset_t quiet_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kQuietSignals)
+        sigaddset(&set, sig);
+    return set;
+}
+
 void write_err(const char* text) {
     ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
     (void)ignored;
 }
 
+// The parent of process `pid`, from /proc/PID/stat, or -1.
+long parent_of(const char* pid) {
+    char path[300], text[512];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    // "PID (NAME) STATE PPID ...": NAME may hold spaces and parentheses.
+    const char* after = std::strrchr(text, ')');
+    char state = 0;
+    long parent = -1;
+    if (!after || std::sscanf(after + 1, " %c %ld", &state, &parent) != 2) return -1;
+    return parent;
+}
+
+// The one process the game starts is the library's message box (xmessage,
+// forked from the thread that shows it). It has the quiet signals blocked,
+// inherited, so only SIGKILL ends it.
+void kill_children() {
+    const long self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (const dirent* entry = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+        if (parent_of(entry->d_name) == self)
+            kill(static_cast<pid_t>(std::atol(entry->d_name)), SIGKILL);
+    }
+    closedir(proc);
+}
+
+void* wait_for_end(void*) {
+    const sigset_t set = quiet_signals();
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&set, &sig) == 0) {
+            kill_children();
+            _exit(128 + sig);
+        }
+    }
+}
+
 extern "C" void end_on_signal(int sig) { _exit(128 + sig); }
+
+void end_on_signals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = end_on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kQuietSignals)
+        sigaction(sig, &action, nullptr);
+}
 
 // Called by Xlib on whichever thread saw the connection break, possibly with
 // the library's locks held: nothing here may take a lock or run exit hooks.
@@ -23,12 +92,25 @@ extern "C" int end_on_lost_display(Display* display) {
 }
 } // namespace
 
+void start_quiet_ends() {
+    const sigset_t set = quiet_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, wait_for_end, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) {
+        // No thread to wait for them: handlers, then, though the library's
+        // replace them for the moments of allegro_init.
+        end_on_signals();
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
+}
+
 void install_end_handlers() {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = end_on_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    end_on_signals();
     XSetIOErrorHandler(end_on_lost_display);
 }

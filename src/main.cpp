@@ -1,4 +1,5 @@
 #include "BigStack.h"
+#include "EndHandlers.h"
 #include "Options.h"
 #include "Principal.h"
 
@@ -9,6 +10,7 @@ void play(void*) { Principal principal; }
 } // namespace
 
 int main(int argc, char** argv) {
+    start_quiet_ends();
     const int status = read_options(argc, argv);
     if (status >= 0) return status;
     run_on_big_stack(play, nullptr, kBigStackBytes);
