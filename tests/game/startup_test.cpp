@@ -207,7 +207,7 @@ TEST_F(Fatal, EndsWithAMessageAndNoPictureOpened) {
          "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 "},
         {"the library cannot start: a reason on stderr, no message box",
          [](Options& o) { o.fail_init = true; }, 1,
-         "^rumo-a-praia: cannot start the Allegro library.*\nharness: loads=0 "},
+         "^rumo-a-praia: cannot open the game's window[^\n]*DISPLAY[^\n]*\nharness: loads=0 "},
         {"no memory for the back buffer", [](Options& o) { o.fail_buffer = true; }, 1,
          "^rumo-a-praia: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not "
          "enough "
