@@ -46,6 +46,23 @@ TEST_F(Start, StartsTheLibraryBeforeAnyBitmap) {
     EXPECT_EQ(r.of(Call::Create).at(0).value, 800);
 }
 
+// The check of every picture at start-up reads the files itself: with all
+// ten good, the library sees the calls of the start-up steps and nothing else.
+TEST_F(Start, MakesNoLibraryCallBeyondItsSteps) {
+    Game r;
+    start(r);
+    std::vector<Call> calls;
+    for (const Event& e : r.events) {
+        calls.push_back(e.call);
+        if (e.call == Call::Present) break;
+    }
+    std::vector<Call> expected = {Call::Init,     Call::SetGfx, Call::Timer,
+                                  Call::Keyboard, Call::Mouse,  Call::Create};
+    expected.insert(expected.end(), 12, Call::Load);
+    expected.insert(expected.end(), {Call::ShowMouse, Call::Rest, Call::Present});
+    EXPECT_EQ(calls, expected);
+}
+
 // Where the players are drawn at first is in the level's tests; here, what
 // their first steps show of their start values: each answers to its own
 // keys only, steps one pixel, and stands upright 65 x 177 (lying down moves
