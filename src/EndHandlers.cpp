@@ -92,9 +92,12 @@ extern "C" int end_on_lost_display(Display* display) {
 }
 } // namespace
 
-void start_quiet_ends() {
+void block_end_signals() {
     const sigset_t set = quiet_signals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void start_quiet_ends() {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
@@ -102,12 +105,15 @@ void start_quiet_ends() {
     pthread_t thread;
     const bool started = pthread_create(&thread, &attributes, wait_for_end, nullptr) == 0;
     pthread_attr_destroy(&attributes);
-    if (!started) {
-        // No thread to wait for them: handlers, then, though the library's
-        // replace them for the moments of allegro_init.
-        end_on_signals();
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    }
+    // With no thread to wait for them, handlers, though the library's replace
+    // them for the moments of allegro_init.
+    if (!started) end_quietly_without_game();
+}
+
+void end_quietly_without_game() {
+    end_on_signals();
+    const sigset_t set = quiet_signals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void install_end_handlers() {

@@ -6,13 +6,21 @@
 // the library's locks.
 
 // The first thing main does, before any other thread exists: blocks SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT in this thread, so that every thread started
-// later (the library's too) has them blocked, and starts one thread that
-// waits for them. Whichever comes first ends the process through _exit with
-// 128 + its number, silently, after killing the processes the game started
-// (a message box). The library's own handlers then never run, not even while
-// allegro_init waits on an X server that does not answer.
+// SIGTERM, SIGHUP and SIGQUIT, so that every thread started later (the
+// library's too) has them blocked and the library's own handlers can never
+// run, not even while allegro_init waits on an X server that does not answer.
+// A signal that comes now waits, pending, for one of the two below.
+void block_end_signals();
+
+// The first thing the game's thread does: starts one thread that waits for
+// the blocked signals. Whichever comes first ends the process through _exit
+// with 128 + its number, silently, after killing the processes the game
+// started (a message box).
 void start_quiet_ends();
+
+// For a run that ends without the game (--help, a bad option): the signals
+// end the process the same way, through handlers, from here on.
+void end_quietly_without_game();
 
 // Call right after allegro_init, which installs the library's handlers:
 // puts quiet ones in their place, should anything unblock the signals, and
