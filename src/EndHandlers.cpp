@@ -14,11 +14,24 @@
 namespace {
 const int kQuietSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-sigset_t quiet_signals() {
+// Those the game was started with ignored (SIGHUP under nohup, SIGINT and
+// SIGQUIT for a shell's background job) stay ignored; set before any thread.
+sigset_t started_ignored;
+
+sigset_t all_quiet_signals() {
     sigset_t set;
     sigemptyset(&set);
     for (int sig : kQuietSignals)
         sigaddset(&set, sig);
+    return set;
+}
+
+// The signals that end the game.
+sigset_t quiet_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kQuietSignals)
+        if (!sigismember(&started_ignored, sig)) sigaddset(&set, sig);
     return set;
 }
 
@@ -76,10 +89,11 @@ extern "C" void end_on_signal(int sig) { _exit(128 + sig); }
 void end_on_signals() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = end_on_signal;
     sigemptyset(&action.sa_mask);
-    for (int sig : kQuietSignals)
+    for (int sig : kQuietSignals) {
+        action.sa_handler = sigismember(&started_ignored, sig) ? SIG_IGN : end_on_signal;
         sigaction(sig, &action, nullptr);
+    }
 }
 
 // Called by Xlib on whichever thread saw the connection break, possibly with
@@ -93,8 +107,16 @@ extern "C" int end_on_lost_display(Display* display) {
 } // namespace
 
 void block_end_signals() {
-    const sigset_t set = quiet_signals();
+    // All four, the ignored ones too: the library's handlers replace SIG_IGN
+    // until install_end_handlers puts it back.
+    const sigset_t set = all_quiet_signals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    sigemptyset(&started_ignored);
+    for (int sig : kQuietSignals) {
+        struct sigaction now;
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
+            sigaddset(&started_ignored, sig);
+    }
 }
 
 void start_quiet_ends() {
@@ -112,7 +134,7 @@ void start_quiet_ends() {
 
 void end_quietly_without_game() {
     end_on_signals();
-    const sigset_t set = quiet_signals();
+    const sigset_t set = all_quiet_signals();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 

@@ -15,7 +15,8 @@ void block_end_signals();
 // The first thing the game's thread does: starts one thread that waits for
 // the blocked signals. Whichever comes first ends the process through _exit
 // with 128 + its number, silently, after killing the processes the game
-// started (a message box).
+// started (a message box). A signal the game was started with ignored (nohup)
+// stays ignored.
 void start_quiet_ends();
 
 // For a run that ends without the game (--help, a bad option): the signals
