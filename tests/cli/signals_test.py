@@ -23,10 +23,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WITH_XVFB = os.path.join(HERE, "..", "tools", "with-xvfb")
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
-# Before this long after exec the game may still be in the dynamic loader,
-# before main, where a signal takes its default action (also 128 + N to a
-# shell, and no core: the limit is 0); from then on main must have blocked it.
-LOADER_MS = 30
+# Until main's first instruction has blocked them (the dynamic loader, a
+# sanitizer's start), a signal takes its default action: also 128 + N to a
+# shell, nothing printed, and no core (the limit is 0). Start-up runs that
+# find them not yet blocked accept that; once they are, and at every later
+# moment, only the game's own 128 + N will do. While allegro_init waits on a
+# stopped X server, the library's handlers would abort were they not blocked.
 # Where the game's thread waits for an X server that does not answer: poll,
 # ppoll, read, recvfrom, recvmsg.
 X_WAIT_CALLS = {"7", "271", "0", "45", "47"}
@@ -129,7 +131,7 @@ class Run:
             raise Failure(f"{self.name()}: stderr: {err.strip()}")
         if status == 128 + self.sig:
             return "by the game"
-        if status == -self.sig and early_ok and not main_ran and sent_ms < LOADER_MS:
+        if status == -self.sig and early_ok and not main_ran:
             return "before main"
         raise Failure(f"{self.name()}: status {status} (expected {128 + self.sig}), "
                       f"sent {sent_ms:.1f} ms after exec, signals blocked: {main_ran}")  # fmt: skip
