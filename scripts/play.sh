@@ -1,10 +1,22 @@
 #!/bin/sh
-# Sets everything up, builds the game and starts it from the folder that
-# holds Arquivos, where it finds its pictures.
+# Sets everything up, builds the game in build-play and starts it from the
+# folder that holds Arquivos, where it finds its pictures. With no argument
+# it starts at the player's pace, --fps 200; arguments go to the game as
+# they are (./scripts/play.sh --help, --fps 60). The unpaced game, as
+# designed: build-play/rumo-a-praia, started from this folder.
+#
+# RUMO_PLAY_GAME=PATH skips setup and build and starts that executable
+# instead, with the same arguments: how the tests run this script against
+# the build they test.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target rumo-a-praia
+game=${RUMO_PLAY_GAME:-}
+if [ -z "$game" ]; then
+    "$root/scripts/setup.sh"
+    cmake -S "$root" -B "$root/build-play" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$root/build-play" -j"$(nproc)" --target rumo-a-praia
+    game=$root/build-play/rumo-a-praia
+fi
 cd "$root"
-exec "$root/build/rumo-a-praia"
+[ $# -gt 0 ] || set -- --fps 200
+exec "$game" "$@"

@@ -263,10 +263,9 @@ std::string check_pixels(std::FILE* f, u64 size, const Header& hd, u64 data_star
     return "";
 }
 
-std::string check_open_file(std::FILE* f, u64 size) {
+std::string check_open_file(std::FILE* f, u64 size, Header& hd) {
     unsigned char hdr[kFileHeader + kInfoHeader + kMaskBytes] = {};
     const std::size_t got = std::fread(hdr, 1, sizeof hdr, f);
-    Header hd;
     u64 data_start = 0;
     std::string problem = read_header(hdr, got, hd);
     if (problem.empty()) problem = check_size(hd.w, hd.h);
@@ -295,6 +294,11 @@ std::string name_problem(const std::string& path) {
 } // namespace
 
 std::string bmp_file_problem(const char* path) {
+    long width = 0, height = 0;
+    return bmp_file_problem(path, width, height);
+}
+
+std::string bmp_file_problem(const char* path, long& width, long& height) {
     if (!path || !*path) return "missing";
     std::error_code ec;
     std::filesystem::file_status st = std::filesystem::status(path, ec);
@@ -310,5 +314,11 @@ std::string bmp_file_problem(const char* path) {
     if (!file.f) return errno == ENOENT ? "missing" : "unreadable";
     if (size == 0) return "empty file";
     if (std::string name = name_problem(path); !name.empty()) return name;
-    return check_open_file(file.f, static_cast<u64>(size));
+    Header hd;
+    std::string problem = check_open_file(file.f, static_cast<u64>(size), hd);
+    if (problem.empty()) {
+        width = static_cast<long>(hd.w);
+        height = static_cast<long>(hd.h);
+    }
+    return problem;
 }

@@ -8,3 +8,7 @@
 // to load, otherwise a short reason: "missing", "not a file", "unreadable",
 // "empty file" or "not a readable BMP: <what is wrong>".
 std::string bmp_file_problem(const char* path);
+
+// The same check; for a file that is safe to load, also the size in pixels
+// that its header gives, which is the size the library loads.
+std::string bmp_file_problem(const char* path, long& width, long& height);

@@ -1,17 +1,100 @@
 #include "EndHandlers.h"
 
 #include <X11/Xlib.h>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
+const int kQuietSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Those the game was started with ignored (SIGHUP under nohup, SIGINT and
+// SIGQUIT for a shell's background job) stay ignored; set before any thread.
+sigset_t started_ignored;
+
+sigset_t all_quiet_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kQuietSignals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+// The signals that end the game.
+sigset_t quiet_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kQuietSignals)
+        if (!sigismember(&started_ignored, sig)) sigaddset(&set, sig);
+    return set;
+}
+
 void write_err(const char* text) {
     ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
     (void)ignored;
 }
 
+// The parent of process `pid`, from /proc/PID/stat, or -1.
+long parent_of(const char* pid) {
+    char path[300], text[512];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    // "PID (NAME) STATE PPID ...": NAME may hold spaces and parentheses.
+    const char* after = std::strrchr(text, ')');
+    char state = 0;
+    long parent = -1;
+    if (!after || std::sscanf(after + 1, " %c %ld", &state, &parent) != 2) return -1;
+    return parent;
+}
+
+// The one process the game starts is the library's message box (xmessage,
+// forked from the thread that shows it). It has the quiet signals blocked,
+// inherited, so only SIGKILL ends it.
+void kill_children() {
+    const long self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (const dirent* entry = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+        if (parent_of(entry->d_name) == self)
+            kill(static_cast<pid_t>(std::atol(entry->d_name)), SIGKILL);
+    }
+    closedir(proc);
+}
+
+void* wait_for_end(void*) {
+    const sigset_t set = quiet_signals();
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&set, &sig) == 0) {
+            kill_children();
+            _exit(128 + sig);
+        }
+    }
+}
+
 extern "C" void end_on_signal(int sig) { _exit(128 + sig); }
+
+void end_on_signals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    sigemptyset(&action.sa_mask);
+    for (int sig : kQuietSignals) {
+        action.sa_handler = sigismember(&started_ignored, sig) ? SIG_IGN : end_on_signal;
+        sigaction(sig, &action, nullptr);
+    }
+}
 
 // Called by Xlib on whichever thread saw the connection break, possibly with
 // the library's locks held: nothing here may take a lock or run exit hooks.
@@ -23,12 +106,39 @@ extern "C" int end_on_lost_display(Display* display) {
 }
 } // namespace
 
+void block_end_signals() {
+    // All four, the ignored ones too: the library's handlers replace SIG_IGN
+    // until install_end_handlers puts it back.
+    const sigset_t set = all_quiet_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    sigemptyset(&started_ignored);
+    for (int sig : kQuietSignals) {
+        struct sigaction now;
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
+            sigaddset(&started_ignored, sig);
+    }
+}
+
+void start_quiet_ends() {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, wait_for_end, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    // With no thread to wait for them, handlers, though the library's replace
+    // them for the moments of allegro_init.
+    if (!started) end_quietly_without_game();
+}
+
+void end_quietly_without_game() {
+    end_on_signals();
+    const sigset_t set = all_quiet_signals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void install_end_handlers() {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = end_on_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    end_on_signals();
     XSetIOErrorHandler(end_on_lost_display);
 }

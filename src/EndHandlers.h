@@ -1,9 +1,30 @@
 #pragma once
 
 // Replaces the ways the library ends the process from outside: its signal
-// handlers abort (a core dump for a Ctrl+C), and Xlib's default for a lost
-// display calls exit(), whose exit hooks can deadlock on the library's locks.
-// SIGINT, SIGTERM and a lost display now end the process at once, through
-// _exit, with 128 + the signal or with status 1 and one line on stderr.
-// Call right after allegro_init, which installs the library's handlers.
+// handlers print a line and abort (a core dump for a Ctrl+C), and Xlib's
+// default for a lost display calls exit(), whose exit hooks can deadlock on
+// the library's locks.
+
+// The first thing main does, before any other thread exists: blocks SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT, so that every thread started later (the
+// library's too) has them blocked and the library's own handlers can never
+// run, not even while allegro_init waits on an X server that does not answer.
+// A signal that comes now waits, pending, for one of the two below.
+void block_end_signals();
+
+// The first thing the game's thread does: starts one thread that waits for
+// the blocked signals. Whichever comes first ends the process through _exit
+// with 128 + its number, silently, after killing the processes the game
+// started (a message box). A signal the game was started with ignored (nohup)
+// stays ignored.
+void start_quiet_ends();
+
+// For a run that ends without the game (--help, a bad option): the signals
+// end the process the same way, through handlers, from here on.
+void end_quietly_without_game();
+
+// Call right after allegro_init, which installs the library's handlers:
+// puts quiet ones in their place, should anything unblock the signals, and
+// makes a lost display end the process at once, with status 1 and one line
+// on stderr.
 void install_end_handlers();

@@ -1,6 +1,7 @@
 #include "GerenciadorGrafico.h"
 
 #include "EndHandlers.h"
+#include "Picture.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -8,13 +9,80 @@
 
 namespace {
 bool window_open = false;
+
+constexpr std::size_t kBoxColumns = 80;
+
+// Characters, not bytes: a UTF-8 sequence counts once.
+std::size_t columns(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
 }
+
+// The byte length of the longest start of `word` that fits in `room` columns,
+// cut after its last '/' there if it has one.
+std::size_t cut_point(const std::string& word, std::size_t room) {
+    std::size_t bytes = 0, used = 0, slash = 0;
+    while (bytes < word.size()) {
+        std::size_t next = bytes + 1;
+        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
+            ++next;
+        if (used + 1 > room) break;
+        ++used;
+        if (word[bytes] == '/') slash = next;
+        bytes = next;
+    }
+    if (slash > 0 && slash < bytes) return slash;
+    return bytes > 0 ? bytes : 1;
+}
+
+void wrap(const std::string& part, std::string& out) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < part.size()) {
+        std::size_t end = part.find(' ', start);
+        if (end == std::string::npos) end = part.size();
+        std::string word = part.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && columns(line) + 1 + columns(word) <= kBoxColumns) {
+            line += ' ' + word;
+            continue;
+        }
+        if (!line.empty()) out += line + '\n';
+        while (columns(word) > kBoxColumns) {
+            std::size_t cut = cut_point(word, kBoxColumns);
+            out += word.substr(0, cut) + '\n';
+            word.erase(0, cut);
+        }
+        line = word;
+    }
+    if (!line.empty()) out += line + '\n';
+}
+
+// Start-up failed for want of a window: the display that was tried, and what
+// a player can do. The library names nothing useful here.
+void report_no_display() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        std::fputs("rumo-a-praia: cannot open the game's window: DISPLAY is not set, so there is "
+                   "no X display to open it on. Start the game from a graphical desktop session, "
+                   "or set DISPLAY to the X display to use (DISPLAY=:0, for one).\n",
+                   stderr);
+    else
+        std::fprintf(stderr,
+                     "rumo-a-praia: cannot open the game's window on the X display \"%s\" (the "
+                     "value of DISPLAY). Check that this X server is running and lets this user "
+                     "in, or set DISPLAY to another display.\n",
+                     display);
+}
+} // namespace
 
 void GerenciadorGrafico::init() {
     if (allegro_init() != 0) {
         // Nothing of the library is usable here, allegro_message included.
-        std::fprintf(stderr,
-                     "rumo-a-praia: cannot start the Allegro library (is there a display?)\n");
+        report_no_display();
         std::exit(EXIT_FAILURE);
     }
     install_end_handlers();
@@ -29,12 +97,29 @@ void GerenciadorGrafico::init() {
     install_timer();
     install_keyboard();
     install_mouse();
+    // Before anything is drawn, and with no library call of its own.
+    check_pictures();
 }
 
 void GerenciadorGrafico::deinit() { clear_keybuf(); }
 
-void GerenciadorGrafico::fail(const char* text) {
-    std::fprintf(stderr, "rumo-a-praia: %s\n", text);
-    if (window_open) allegro_message("%s\n", text);
+std::string GerenciadorGrafico::box_text(const std::vector<std::string>& parts) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0 && i + 1 == parts.size() && parts.size() >= 3) out += '\n';
+        wrap(parts[i], out);
+    }
+    return out;
+}
+
+void GerenciadorGrafico::fail(const std::vector<std::string>& parts) {
+    std::string line;
+    for (const std::string& part : parts)
+        line += (line.empty() ? "" : " ") + part;
+    std::fprintf(stderr, "rumo-a-praia: %s\n", line.c_str());
+    // The box's own last line ends the text, as a one-line message did before.
+    if (window_open) allegro_message("%s", box_text(parts).c_str());
     std::exit(EXIT_FAILURE);
 }
+
+void GerenciadorGrafico::fail(const char* text) { fail(std::vector<std::string>{text}); }

@@ -1,13 +1,25 @@
 #pragma once
 
-// Starts the library, opens the 800 x 600 window and installs the input
-// drivers. Also the one place that ends the process on an error.
+#include <string>
+#include <vector>
+
+// Starts the library, opens the 800 x 600 window, installs the input drivers
+// and checks every picture. Also the one place that ends the process on an
+// error.
 class GerenciadorGrafico {
   public:
     void init();
     void deinit();
 
-    // Reports a fatal error on stderr (and in a message box once the window
-    // is open), then ends the process with a non-zero status.
+    // Reports a fatal error and ends the process with status 1: on stderr as
+    // one line, the parts joined by spaces; once the window is open, also in
+    // a message box as box_text gives it.
+    [[noreturn]] static void fail(const std::vector<std::string>& parts);
     [[noreturn]] static void fail(const char* text);
+
+    // The message box's text: each part starts a line, the last after an
+    // empty one when there are three or more, and no line is longer than 80
+    // characters (words are carried over; a longer word, a path say, is cut
+    // after a '/' or at 80).
+    static std::string box_text(const std::vector<std::string>& parts);
 };

@@ -15,15 +15,23 @@ const char* const kUsage = "usage: rumo-a-praia [--fps N] [--help] [--version]";
 
 const char* const kHelp =
     "usage: rumo-a-praia [--fps N] [--help] [--version]\n"
-    "Rumo à Praia: a two-player game for one keyboard, in an 800 x 600 window.\n"
-    "Player 1 steers with the arrow keys, player 2 with W, A, S and D.\n"
+    "Rumo à Praia: two boats travel together from the sea to the beach, steered\n"
+    "by two players on one keyboard, in an 800 x 600 window.\n"
     "\n"
     "  --fps N     show at most N frames a second (1 to 1000). Without it the\n"
-    "              game runs as fast as the machine draws. A boat moves one\n"
-    "              pixel a frame: --fps 200 crosses the 800-pixel screen in\n"
-    "              about 4 seconds.\n"
-    "  --help      print this help and exit\n"
+    "              game runs as fast as the machine draws, as designed: a boat\n"
+    "              moves one pixel a frame, so it crosses the 800-pixel screen\n"
+    "              in under a second on a current machine. The player's pace is\n"
+    "              --fps 200, about 4 seconds a crossing; the desktop menu's\n"
+    "              entry and scripts/play.sh start the game at that pace.\n"
+    "  -h, --help  print this help and exit\n"
     "  --version   print the version and exit\n"
+    "\n"
+    "Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D.\n"
+    "In the menus, the arrow keys move the highlight and Enter chooses; the\n"
+    "left mouse button works too. Escape during play opens the exit dialog;\n"
+    "Escape in the root menu quits at once. Escape in the credits goes back to\n"
+    "the root menu, and held longer than a tenth of a second it quits from there.\n"
     "\n"
     "The game reads its pictures from Arquivos/Imagens below the folder it is\n"
     "started from; the installed command starts it from the right folder.\n";
@@ -52,7 +60,7 @@ int read_options(int argc, char** argv) {
     int rate = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
         }

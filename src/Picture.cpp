@@ -41,14 +41,36 @@ std::string hint(const char* path, const std::string& why) {
 }
 
 [[noreturn]] void refuse(const char* path, const std::string& why) {
-    std::string text = "cannot use picture \"";
-    text += path;
-    text += "\": ";
-    text += why;
-    text += ". ";
-    text += hint(path, why);
-    GerenciadorGrafico::fail(text.c_str());
+    GerenciadorGrafico::fail(
+        {"cannot use picture \"" + std::string(path) + "\":", why + ".", hint(path, why)});
 }
+
+std::string too_small(int min_w, int min_h, long w, long h) {
+    return "too small: needs " + std::to_string(min_w) + " x " + std::to_string(min_h) + ", has " +
+           std::to_string(w) + " x " + std::to_string(h);
+}
+
+struct Catalogued {
+    const char* path;
+    int min_w, min_h;
+};
+
+// Every picture of the game with the smallest size its layout allows, in
+// the order start-up loads them; the overlay of screens 2 and 3 comes last.
+// clang-format off
+const Catalogued kCatalogue[] = {
+    {"Arquivos//Imagens//mar.bmp",          800, 1800},
+    {"Arquivos//Imagens//Barreira1.bmp",      0,    0},
+    {"Arquivos//Imagens//Tanque1.bmp",       62,   31},
+    {"Arquivos//Imagens//Aquatico1.bmp",     96,   30},
+    {"Arquivos//Imagens//Objeto1b.bmp",     703,  359},
+    {"Arquivos//Imagens//Objeto2b.bmp",     703,  359},
+    {"Arquivos//Imagens//Menuraiz.bmp",       0,    0},
+    {"Arquivos//Imagens//Menucreditos.bmp",   0,    0},
+    {"Arquivos//Imagens//Menusair.bmp",       0,    0},
+    {"Arquivos//Imagens//Praia1.bmp",         0,    0},
+};
+// clang-format on
 } // namespace
 
 BITMAP* load_picture(const char* path, int min_w, int min_h) {
@@ -59,8 +81,16 @@ BITMAP* load_picture(const char* path, int min_w, int min_h) {
     if (bmp->w < min_w || bmp->h < min_h) {
         int w = bmp->w, h = bmp->h;
         destroy_bitmap(bmp);
-        refuse(path, "too small: needs " + std::to_string(min_w) + " x " + std::to_string(min_h) +
-                         ", has " + std::to_string(w) + " x " + std::to_string(h));
+        refuse(path, too_small(min_w, min_h, w, h));
     }
     return bmp;
+}
+
+void check_pictures() {
+    for (const Catalogued& c : kCatalogue) {
+        long w = 0, h = 0;
+        std::string problem = bmp_file_problem(c.path, w, h);
+        if (!problem.empty()) refuse(c.path, problem);
+        if (w < c.min_w || h < c.min_h) refuse(c.path, too_small(c.min_w, c.min_h, w, h));
+    }
 }

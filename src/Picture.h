@@ -6,3 +6,8 @@ struct BITMAP;
 // unreadable or smaller than min_w x min_h ends the run with a message that
 // names it; the game never draws from a bad picture.
 BITMAP* load_picture(const char* path, int min_w, int min_h);
+
+// Checks all ten pictures as load_picture would, from their headers alone and
+// with no call to the library, so that a bad picture of a later screen is
+// refused at start-up rather than in the middle of play.
+void check_pictures();

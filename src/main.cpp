@@ -1,16 +1,24 @@
 #include "BigStack.h"
+#include "EndHandlers.h"
 #include "Options.h"
 #include "Principal.h"
 
 #include <allegro.h>
 
 namespace {
-void play(void*) { Principal principal; }
+void play(void*) {
+    start_quiet_ends();
+    Principal principal;
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    block_end_signals();
     const int status = read_options(argc, argv);
-    if (status >= 0) return status;
+    if (status >= 0) {
+        end_quietly_without_game();
+        return status;
+    }
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }

@@ -1,50 +1,102 @@
 #!/bin/sh
 # The X server goes away under a running game: the game must end within a
-# second, with one line on stderr and a non-zero status, every time.
-# Usage: lost_display_test.sh GAME DATA_DIR [REPEATS]
+# second, with one line on stderr and a non-zero status, every time. The
+# server goes at moments the test has seen come, each counted by bench's
+# present counter: right after the first frame, in the root menu's loop and
+# in play; shut down cleanly once and killed once at each. A moment that
+# never comes fails the run.
+# Usage: lost_display_test.sh GAME DATA_DIR PRESENT_COUNTER
 set -u
 game=$1
 data=$2
-repeats=${3:-3}
+counter=$3
 here=$(dirname "$0")
 
-# One run, under a server of its own: lost_display_test.sh GAME DATA_DIR --run N
-if [ "$repeats" = --run ]; then
-    n=$4
+# One run, under a server of its own: lost_display_test.sh GAME DATA_DIR COUNTER --run MOMENT HOW
+if [ "${4:-}" = --run ]; then
+    moment=$5
+    how=$6
     # shellcheck source=common.sh
     . "$here/common.sh"
-    (cd "$data" && exec "$game") 2>"$workdir/err" &
+    log=$workdir/presents.log
+    : >"$log"
+    preload=$counter
+    asan=$(ldd "$game" | awk '$1 ~ /^libasan\.so/ { print $3 }')
+    [ -n "$asan" ] && preload="$asan $preload"
+    (cd "$data" && BENCH_LOG="$log" BENCH_EVERY=8 LD_PRELOAD="$preload" exec "$game") 2>"$workdir/err" &
     game_pid=$!
-    wait_for_window || { cat "$workdir/err" >&2; exit 1; }
-    # The server dies at different moments: as the window maps (start-up is
-    # still installing the input drivers) or later, in the root menu's loop.
-    sleep "0.$((n % 3 * 3))"
-    # Alternate a clean shutdown of the server with a hard kill.
-    if [ $((n % 2)) -eq 0 ]; then kill -TERM "$WITH_XVFB_PID"; else kill -KILL "$WITH_XVFB_PID"; fi
+
+    presents() { awk '$1 == "p" { n = $3 } END { print n + 0 }' "$log"; }
+    # Waits (at most 30 s) until the log shows $1, a grep -E pattern, or
+    # `presents` reaches $2 when $1 is empty.
+    wait_log() {
+        i=0
+        while if [ -n "$1" ]; then ! grep -Eq "$1" "$log"; else [ "$(presents)" -lt "$2" ]; fi; do
+            i=$((i + 1))
+            if [ "$i" -gt 3000 ] || ! kill -0 "$game_pid" 2>/dev/null; then
+                echo "$moment: ${1:-$2 presents} never came; stderr:" >&2
+                cat "$workdir/err" >&2
+                return 1
+            fi
+            sleep 0.01
+        done
+    }
+
+    wait_log '^first ' || exit 1
+    case $moment in
+    "in the root menu's loop") wait_log "" 200 || exit 1 ;;
+    "in play")
+        # Enter on the root menu's first option; screen 1 loads its overlay.
+        xdotool keydown Return
+        wait_log '^load Arquivos//Imagens//Barreira1\.bmp$'
+        entered=$?
+        xdotool keyup Return
+        [ "$entered" -eq 0 ] || exit 1
+        wait_log "" $(($(presents) + 20)) || exit 1
+        ;;
+    esac
+    kill -"$how" "$WITH_XVFB_PID"
     if ! wait_for_end "$game_pid" 10; then
         cpu=$(ps -o %cpu= -p "$game_pid")
-        echo "run $n: the game still runs 1 s after the display went away (cpu $cpu%)" >&2
+        echo "$moment, server $how: the game still runs 1 s after the display went away (cpu $cpu%)" >&2
         exit 1
     fi
     game_pid=""
     lines=$(wc -l <"$workdir/err")
     if [ "$status" -eq 0 ] || [ "$status" -gt 128 ] || [ "$lines" -ne 1 ]; then
-        echo "run $n: status $status, $lines lines on stderr:" >&2
+        echo "$moment, server $how: status $status, $lines lines on stderr:" >&2
         cat "$workdir/err" >&2
         exit 1
     fi
-    echo "run $n: $(cat "$workdir/err") (status $status)"
+    echo "$moment, server $how: $(cat "$workdir/err") (status $status)"
     exit 0
 fi
 
-failures=0
-n=1
-while [ "$n" -le "$repeats" ]; do
-    "$here/../tools/with-xvfb" sh "$0" "$game" "$data" --run "$n" || failures=$((failures + 1))
-    n=$((n + 1))
+# Every run has a server of its own, so they all run at once.
+results=$(mktemp -d "${TMPDIR:-/tmp}/cli-lost-display.XXXXXX")
+runs=""
+# shellcheck disable=SC2086 # a list of process ids
+trap '[ -n "$runs" ] && kill $runs 2>/dev/null; rm -rf "$results"' EXIT
+trap 'exit 1' INT TERM
+n=0
+for moment in "after the first frame" "in the root menu's loop" "in play"; do
+    for how in TERM KILL; do
+        n=$((n + 1))
+        "$here/../tools/with-xvfb" sh "$0" "$game" "$data" "$counter" --run "$moment" "$how" \
+            >"$results/$n.out" 2>&1 &
+        runs="$runs $!"
+    done
 done
+failures=0
+i=0
+for run in $runs; do
+    i=$((i + 1))
+    wait "$run" || failures=$((failures + 1))
+    cat "$results/$i.out"
+done
+runs=""
 if [ "$failures" -ne 0 ]; then
-    echo "$failures of $repeats runs did not end cleanly" >&2
+    echo "$failures of $n runs did not end cleanly" >&2
     exit 1
 fi
-echo "lost display: $repeats of $repeats runs ended at once with one line on stderr"
+echo "lost display: $n of $n runs ended at once with one line on stderr"

@@ -35,6 +35,10 @@ while IFS='|' read -r args status stdout stderr; do
     fi
 done <<EOF_CASES
 --help|0|^  --fps N .*1 to 1000|
+-h|0|^  --fps N .*1 to 1000|
+--help|0|player's pace is$|
+--help|0|^Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D\.$|
+--help|0|Escape during play opens the exit dialog|
 --version|0|^rumo-a-praia $version\$|
 --fps 60 --help|0|^usage: rumo-a-praia|
 --fps 0|2||--fps takes a whole number from 1 to 1000, not "0"
@@ -52,7 +56,7 @@ EOF_CASES
 env -u DISPLAY "$game" --fps 1000 >/dev/null 2>"$err"
 got=$?
 args="--fps 1000"
-if [ "$got" -ne 1 ] || ! grep -q "cannot start the Allegro library" "$err"; then
+if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
     fail "status $got without a display: $(cat "$err")"
 fi
 

@@ -1,5 +1,6 @@
 // Each kind of refused picture ends the run with a hint that fits its cause.
 #include "BmpFiles.h"
+#include "GerenciadorGrafico.h"
 #include "Picture.h"
 
 #include <allegro.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using bmpfiles::Bytes;
@@ -105,6 +107,34 @@ TEST_F(PictureMessage, UnreadableFileSaysSo) {
     fs::permissions(file(), fs::perms::none);
     EXPECT_EXIT(load_picture(kPath, 62, 31), ::testing::ExitedWithCode(1),
                 message("unreadable", ".* is there but cannot be read: check its permissions"));
+}
+
+// The box's lines: parts on lines of their own, words carried over, a word
+// longer than a line cut; characters counted, not bytes.
+TEST(BoxText, LinesOfAtMost80Characters) {
+    const std::string a80(80, 'a'), b20(20, 'b');
+    std::string e79;
+    for (int i = 0; i < 79; ++i)
+        e79 += "\u00e9";
+    struct Case {
+        const char* what;
+        std::vector<std::string> parts;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"one part", {"not enough memory"}, "not enough memory\n"},
+        {"three parts: the last after an empty line",
+         {"cannot use picture \"x.bmp\":", "missing.", "Reinstall the game."},
+         "cannot use picture \"x.bmp\":\nmissing.\n\nReinstall the game.\n"},
+        {"words carried over", {a80.substr(0, 76) + " word"}, a80.substr(0, 76) + "\nword\n"},
+        {"a word longer than a line, no slash", {a80 + b20}, a80 + "\n" + b20 + "\n"},
+        {"a path cut after its last slash in the line",
+         {"/" + a80.substr(0, 70) + "/" + b20},
+         "/" + a80.substr(0, 70) + "/\n" + b20 + "\n"},
+        {"79 two-byte characters and a word", {e79 + " x"}, e79 + "\nx\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GerenciadorGrafico::box_text(c.parts), c.box) << c.what;
 }
 
 } // namespace

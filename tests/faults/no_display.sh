@@ -1,10 +1,11 @@
 #!/bin/sh
-# The real game with no display to open: a one-line reason on stderr and a
-# non-zero status, never a crash.
+# The real game with no display to open: one line on stderr that says which
+# display was tried and what to do, a non-zero status, never a crash.
 set -u
 game=$1
 cd "$2" || exit 1
-for display in "" ":59.9"; do
+# DISPLAY | what the line must say (grep -E)
+while IFS='|' read -r display says; do
     if [ -z "$display" ]; then
         err=$(env -u DISPLAY "$game" 2>&1 >/dev/null)
     else
@@ -15,12 +16,17 @@ for display in "" ":59.9"; do
         echo "DISPLAY='$display': exit status $status, expected 1" >&2
         exit 1
     fi
-    case "$err" in
-    "rumo-a-praia: cannot start the Allegro library"*) ;;
-    *)
+    lines=$(printf '%s\n' "$err" | wc -l)
+    if [ "$lines" -ne 1 ] || ! printf '%s\n' "$err" | grep -Eq "^rumo-a-praia: cannot open the game's window$says"; then
         echo "DISPLAY='$display': unexpected stderr: $err" >&2
         exit 1
-        ;;
-    esac
-done
-echo "no display: status 1 with the reason on stderr"
+    fi
+    if printf '%s\n' "$err" | grep -qi allegro; then
+        echo "DISPLAY='$display': the message names the library: $err" >&2
+        exit 1
+    fi
+done <<EOF_CASES
+|: DISPLAY is not set.*Start the game from a graphical desktop session, or set DISPLAY
+:59.9| on the X display ":59\.9" \(the value of DISPLAY\)\. Check that this X server is running
+EOF_CASES
+echo "no display: status 1 with the display tried and what to do on stderr"

@@ -188,6 +188,39 @@ TEST_F(BadPicture, TheSmallestPicturesThatFitAreAccepted) {
     EXPECT_EQ(game.stopped_by, "first frame");
 }
 
+// The overlay of screens 2 and 3 is first loaded when play reaches screen
+// 2; it is checked at start-up all the same, before any picture is loaded
+// and before the first frame.
+TEST_F(BadPicture, TheLaterScreensPictureIsRefusedBeforeTheFirstFrame) {
+    for (const Damage& d : damages()) {
+        EXPECT_EXIT(play_damaged("Praia1.bmp", d.apply, no_frame), ::testing::ExitedWithCode(1),
+                    "^" + message_for("Praia1.bmp", d.reason) + ".*\nharness: loads=0 presents=0\n")
+            << d.what;
+    }
+}
+
+// The box shows the stderr line's words in lines of at most 80 characters,
+// the file's name in the first, even from a folder whose path is longer
+// than a line.
+[[noreturn]] void play_damaged_deep(const Damage& d) {
+    Options o;
+    const fs::path dir = copy_pictures({"Praia1.bmp"});
+    const fs::path deep = dir / std::string(60, 'f') / std::string(60, 'g');
+    fs::create_directories(deep);
+    fs::rename(dir / "Arquivos", deep / "Arquivos");
+    o.workdir = deep.string();
+    o.echo = true;
+    d.apply(BadPicture::picture(o.workdir, "Praia1.bmp"));
+    play_and_exit(o, no_frame);
+}
+
+TEST_F(BadPicture, TheBoxFitsItsLinesIn80Characters) {
+    const std::string box = "\nallegro_message: \\[cannot use picture "
+                            "\"Arquivos//Imagens//Praia1\\.bmp\":\n([^\n]{0,80}\n)+\\]\n";
+    for (const Damage& d : damages())
+        EXPECT_EXIT(play_damaged_deep(d), ::testing::ExitedWithCode(1), box) << d.what;
+}
+
 // The overlays are read again on every screen entry: damage them after
 // start-up and walk into the screen.
 TEST_F(BadPicture, AtAScreenEntry) {

@@ -46,6 +46,23 @@ TEST_F(Start, StartsTheLibraryBeforeAnyBitmap) {
     EXPECT_EQ(game.of(Call::Create).at(0).value, 800);
 }
 
+// The check of every picture at start-up reads the files itself: with all
+// ten good, the library sees the calls of the start-up steps and nothing else.
+TEST_F(Start, MakesNoLibraryCallBeyondItsSteps) {
+    Game r;
+    start(r);
+    std::vector<Call> calls;
+    for (const Event& e : r.events) {
+        calls.push_back(e.call);
+        if (e.call == Call::Present) break;
+    }
+    std::vector<Call> expected = {Call::Init,     Call::SetGfx, Call::Timer,
+                                  Call::Keyboard, Call::Mouse,  Call::Create};
+    expected.insert(expected.end(), 12, Call::Load);
+    expected.insert(expected.end(), {Call::ShowMouse, Call::Rest, Call::Present});
+    EXPECT_EQ(calls, expected);
+}
+
 // Where the players are drawn at first is in the level's tests; here, what
 // their first steps show of their start values: each answers to its own
 // keys only, steps one pixel, and stands upright 65 x 177 (lying down moves
@@ -207,7 +224,7 @@ TEST_F(Fatal, EndsWithAMessageAndNoPictureOpened) {
          "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 "},
         {"the library cannot start: a reason on stderr, no message box",
          [](Options& o) { o.fail_init = true; }, 1,
-         "^rumo-a-praia: cannot start the Allegro library.*\nharness: loads=0 "},
+         "^rumo-a-praia: cannot open the game's window[^\n]*DISPLAY[^\n]*\nharness: loads=0 "},
         {"no memory for the back buffer", [](Options& o) { o.fail_buffer = true; }, 1,
          "^rumo-a-praia: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not "
          "enough "

@@ -48,13 +48,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "Rumo à Praia maintainers <maintainers@rumo-a-praia.invalid>" ] ||
     fail "Maintainer: $(field Maintainer)"
 grep -Eq '(^|, )liballegro4\.4( |,|$)' <<<"$(field Depends)" || fail "Depends: $(field Depends)"
+# xmessage, which shows the game's message boxes.
+[ "$(field Recommends)" = x11-utils ] || fail "Recommends: $(field Recommends)"
 
 root="$work/root"
 mkdir -p "$root"
 dpkg-deb --extract "$deb" "$root" || fail "cannot unpack $deb"
 entry="$root/usr/share/applications/rumo-a-praia.desktop"
 exec_line=$(grep '^Exec=' "$entry")
-[ "$exec_line" = "Exec=/usr/games/rumo-a-praia" ] || fail "desktop entry: $exec_line"
+# The desktop menu starts the game at the player's pace.
+[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200" ] || fail "desktop entry: $exec_line"
 
 # lintian runs as root here too; its complaint about that is no tag.
 report=$(lintian --tag-display-limit 0 "$deb" 2>&1)

@@ -1,6 +1,6 @@
 #!/bin/bash
-# The installed desktop entry passes desktop-file-validate; hints are shown
-# but do not fail.
+# The installed desktop entry passes desktop-file-validate (hints are shown
+# but do not fail) and starts the game at the player's pace.
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
@@ -17,4 +17,7 @@ status=$?
 if [ $status -ne 0 ] || grep -Eq 'error|warning' <<<"$report"; then
     fail "$entry does not validate"
 fi
-echo "$entry validates"
+# The desktop menu starts the game at the player's pace.
+grep -Eq '^Exec=.*/games/rumo-a-praia"? --fps 200$' "$entry" ||
+    fail "$entry does not start the game at --fps 200: $(grep '^Exec=' "$entry")"
+echo "$entry validates and starts the game at --fps 200"

@@ -1,0 +1,56 @@
+#!/bin/sh
+# scripts/play.sh starts the game from the folder that holds Arquivos, at
+# the player's pace (--fps 200) when given no argument, and hands any
+# arguments over unchanged. RUMO_PLAY_GAME points it at a stand-in that
+# records what it got, then at the game of this build.
+# Usage: play_script_test.sh SOURCE_DIR GAME
+set -u
+source=$1
+game=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/cli-play.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "play.sh $1" >&2
+    failures=$((failures + 1))
+}
+
+cat >"$work/stand-in" <<'EOF_STAND_IN'
+#!/bin/sh
+{
+    pwd
+    for arg; do printf '[%s]' "$arg"; done
+    echo
+} >"$RECORD"
+EOF_STAND_IN
+chmod +x "$work/stand-in"
+
+# arguments, as play.sh gets them (eval'd) | what the game must get
+while IFS='|' read -r args expected; do
+    eval "set -- $args"
+    RECORD=$work/record RUMO_PLAY_GAME=$work/stand-in "$source/scripts/play.sh" "$@" ||
+        fail "$args: status $?"
+    printf '%s\n%s\n' "$source" "$expected" | cmp -s - "$work/record" ||
+        fail "$args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
+done <<'EOF_CASES'
+|[--fps][200]
+--fps 60|[--fps][60]
+--help|[--help]
+--frobnicate|[--frobnicate]
+'two words' --fps=5|[two words][--fps=5]
+EOF_CASES
+
+# The real game answers through play.sh as it answers alone.
+out=$(RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --help 2>&1)
+status=$?
+if [ "$status" -ne 0 ] || ! echo "$out" | grep -q '^usage: rumo-a-praia'; then
+    fail "--help: status $status, $out"
+fi
+err=$(RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --frobnicate 2>&1 >/dev/null)
+status=$?
+if [ "$status" -ne 2 ] || ! echo "$err" | grep -q '^rumo-a-praia: unknown option "--frobnicate"'; then
+    fail "--frobnicate: status $status, $err"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "play.sh: --fps 200 with no argument, every argument handed over unchanged"

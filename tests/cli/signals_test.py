@@ -1,0 +1,353 @@
+#!/usr/bin/python3
+"""SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game quietly with status 128 +
+the signal's number, nothing on stderr, at every moment: 20 moments spread
+over the first 100 ms after exec, right after the first frame, in the root
+menu's loop, in play, with the message box up (which must go too) and while
+the X server does not answer. A signal ignored from the start (nohup) stays
+ignored. Each signal is sent at a moment the test has seen come; a moment
+that never comes fails.
+
+Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER
+"""
+
+import concurrent.futures
+import os
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WITH_XVFB = os.path.join(HERE, "..", "tools", "with-xvfb")
+SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
+# Until main's first instruction has blocked them (the dynamic loader, a
+# sanitizer's start), a signal takes its default action: also 128 + N to a
+# shell, nothing printed, and no core (the limit is 0). Start-up runs that
+# find them not yet blocked accept that; once they are, and at every later
+# moment, only the game's own 128 + N will do. While allegro_init waits on a
+# stopped X server, the library's handlers would abort were they not blocked.
+# Where the game's thread waits for an X server that does not answer: poll,
+# ppoll, read, recvfrom, recvmsg.
+X_WAIT_CALLS = {"7", "271", "0", "45", "47"}
+DEADLINE = 30
+
+
+class Failure(Exception):
+    pass
+
+
+def blocked(pid):
+    """Whether the game's main thread has the four signals blocked."""
+    try:
+        with open(f"/proc/{pid}/task/{pid}/status") as f:
+            for line in f:
+                if line.startswith("SigBlk:"):
+                    mask = int(line.split()[1], 16)
+                    return all(mask & (1 << (s - 1)) for s in SIGNALS)
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return False
+
+
+def game_thread_syscall(pid):
+    """The system call the game's own thread (the first one main starts) is in."""
+    tasks = []
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        if int(tid) != pid:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            tasks.append((int(fields[19]), int(tid)))
+    if not tasks:
+        return None
+    with open(f"/proc/{pid}/task/{min(tasks)[1]}/syscall") as f:
+        return f.read().split(" ", 1)[0]
+
+
+class Run:
+    """One start of the game, ended by one signal at one moment."""
+
+    def __init__(self, bench, sig, moment, args=(), counted=False, data=None, wrapper=()):
+        self.bench, self.sig, self.moment = bench, sig, moment
+        self.err = os.path.join(bench.work, f"{sig.name}-{moment}-{id(self)}.err")
+        self.log = self.err[:-4] + ".log"
+        env = dict(os.environ)
+        if counted:
+            env.update(BENCH_LOG=self.log, BENCH_EVERY="8", LD_PRELOAD=bench.preload)
+        with open(self.err, "wb") as err:
+            # Popen returns once the exec has succeeded: time 0 of start-up.
+            self.game = subprocess.Popen(
+                [*wrapper, bench.game, *args], cwd=data or bench.data, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=err, env=env,
+            )  # fmt: skip
+        self.t0 = time.monotonic()
+        bench.started.append(self.game)
+
+    def log_lines(self):
+        try:
+            with open(self.log) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def wait_for(self, what, test):
+        deadline = time.monotonic() + DEADLINE
+        while not test():
+            if self.game.poll() is not None:
+                raise Failure(f"{self.name()}: the game ended (status {self.game.returncode}) "
+                              f"before {what}")  # fmt: skip
+            if time.monotonic() > deadline:
+                raise Failure(f"{self.name()}: {what} never came in {DEADLINE} s")
+            time.sleep(0.002)
+
+    def presents(self, lines=None):
+        """Presents so far, by the counter's last p line."""
+        count = 0
+        for line in self.log_lines() if lines is None else lines:
+            if line.startswith("p "):
+                count = int(line.split()[2])
+        return count
+
+    def name(self):
+        return f"SIG{self.sig.name[3:]} {self.moment}"
+
+    def end(self, early_ok=False):
+        """Sends the signal and checks how the game ends."""
+        if self.game.poll() is not None:
+            raise Failure(f"{self.name()}: the game ended (status {self.game.returncode}) "
+                          "before the signal")  # fmt: skip
+        main_ran = blocked(self.game.pid)
+        self.game.send_signal(self.sig)
+        sent_ms = (time.monotonic() - self.t0) * 1000
+        try:
+            status = self.game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{self.name()}: still running 10 s after the signal")
+        with open(self.err, errors="replace") as f:
+            err = f.read()
+        if err:
+            raise Failure(f"{self.name()}: stderr: {err.strip()}")
+        if status == 128 + self.sig:
+            return "by the game"
+        if status == -self.sig and early_ok and not main_ran:
+            return "before main"
+        raise Failure(f"{self.name()}: status {status} (expected {128 + self.sig}), "
+                      f"sent {sent_ms:.1f} ms after exec, signals blocked: {main_ran}")  # fmt: skip
+
+
+class Bench:
+    def __init__(self, game, data, counter, work):
+        self.game, self.data, self.work = game, data, work
+        self.started = []
+        preload = [counter]
+        # A sanitizer build's runtime has to come first among the preloaded libraries.
+        for line in subprocess.run(["ldd", game], capture_output=True, text=True).stdout.split(
+            "\n"
+        ):
+            if line.split() and line.split()[0].startswith("libasan.so"):
+                preload.insert(0, line.split()[2])
+        self.preload = " ".join(preload)
+        # The pictures less the beach of screens 2 and 3.
+        self.no_beach = os.path.join(work, "no beach")
+        pictures = os.path.join(self.no_beach, "Arquivos", "Imagens")
+        os.makedirs(pictures)
+        source = os.path.join(data, "Arquivos", "Imagens")
+        for name in os.listdir(source):
+            if name != "Praia1.bmp":
+                os.symlink(os.path.join(source, name), os.path.join(pictures, name))
+
+    def stop_all(self):
+        for game in self.started:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+
+
+def startup(bench, sig, moment):
+    run = Run(bench, sig, f"{moment} ms")
+    time.sleep(max(0.0, run.t0 + moment / 1000 - time.monotonic()))
+    return run.end(early_ok=True)
+
+
+def first_frame(bench, sig):
+    run = Run(bench, sig, "after the first frame", counted=True)
+    run.wait_for("the first frame", lambda: any(x.startswith("first ") for x in run.log_lines()))
+    return run.end()
+
+
+def menu_loop(bench, sig):
+    run = Run(bench, sig, "in the root menu's loop", counted=True)
+    run.wait_for("200 presents of the root menu", lambda: run.presents() >= 200)
+    return run.end()
+
+
+def ignored_at_start(bench, sig):
+    """Started with the signal ignored, as nohup starts a program: it goes on
+    for 100 presents after the signal, then SIGTERM (or SIGINT) ends it."""
+    run = Run(bench, sig, "ignored from the start", counted=True,
+              wrapper=["env", f"--ignore-signal={sig.name[3:]}"])  # fmt: skip
+    run.wait_for("the first frame", lambda: any(x.startswith("first ") for x in run.log_lines()))
+    run.game.send_signal(sig)
+    after = run.presents() + 100
+    run.wait_for(f"100 presents after SIG{sig.name[3:]}", lambda: run.presents() >= after)
+    run.sig = signal.SIGINT if sig == signal.SIGTERM else signal.SIGTERM
+    return run.end()
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def in_play(bench, sig):
+    run = Run(bench, sig, "in play", ["--fps", "200"], counted=True)
+    run.wait_for("the first frame", lambda: any(x.startswith("first ") for x in run.log_lines()))
+    # Enter on the root menu's first option starts play; screen 1 loads its overlay.
+    entered = "load Arquivos//Imagens//Barreira1.bmp"
+    xdotool("keydown", "Return")
+    try:
+        run.wait_for("screen 1", lambda: entered in run.log_lines())
+    finally:
+        xdotool("keyup", "Return")
+    lines = run.log_lines()
+    at_entry = run.presents(lines[: lines.index(entered)])
+    run.wait_for("20 frames of play", lambda: run.presents() >= at_entry + 20)
+    return run.end()
+
+
+def server_stopped(bench, sig):
+    run = Run(bench, sig, "with the X server stopped")
+    seen = [0]  # checks in a row that found the game's thread waiting
+
+    def waiting():
+        try:
+            in_wait = game_thread_syscall(run.game.pid) in X_WAIT_CALLS
+        except (FileNotFoundError, ProcessLookupError, IndexError):
+            in_wait = False
+        seen[0] = seen[0] + 1 if in_wait else 0
+        return seen[0] >= 25
+
+    run.wait_for("the game waiting on the X server", waiting)
+    return run.end()
+
+
+def children(pid):
+    """The processes whose parent is `pid`, with their names."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    head, rest = f.read().rsplit(")", 1)
+                if int(rest.split()[1]) == pid:
+                    found[int(entry)] = head.split("(", 1)[1]
+            except (FileNotFoundError, ProcessLookupError, IndexError):
+                pass
+    return found
+
+
+def gone(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+def box_windows():
+    found = subprocess.run(["xdotool", "search", "--name", "^xmessage$"], capture_output=True)
+    return found.stdout.split()
+
+
+def box_up(bench, sig):
+    """A picture is missing: the game shows its message box and waits. Run
+    alone on the display, so that the one box there is this game's."""
+    run = Run(bench, sig, "with the message box up", data=bench.no_beach)
+    boxes = []
+
+    def box_shows():
+        boxes[:] = [p for p, name in children(run.game.pid).items() if name == "xmessage"]
+        return boxes and box_windows()
+
+    run.wait_for("the message box", box_shows)
+    # The line on stderr came before the box; the signal must add nothing.
+    with open(run.err) as f:
+        said = f.read()
+    if "Praia1.bmp" not in said:
+        raise Failure(f"{run.name()}: stderr does not name Praia1.bmp: {said}")
+    open(run.err, "w").close()
+    ended = run.end()
+    deadline = time.monotonic() + 5
+    while not gone(boxes[0]) or box_windows():
+        if time.monotonic() > deadline:
+            os.kill(boxes[0], signal.SIGKILL)
+            raise Failure(f"{run.name()}: the box outlived the game")
+        time.sleep(0.01)
+    return ended
+
+
+def main():
+    if os.environ.get("DISPLAY") != os.environ.get("WITH_XVFB_DISPLAY") or not os.environ.get(
+        "DISPLAY"
+    ):
+        os.execv(WITH_XVFB, [WITH_XVFB, sys.executable, "-B", *sys.argv])
+    game, data, counter = (os.path.abspath(a) for a in sys.argv[1:4])
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    # A shell starts a background job with SIGINT and SIGQUIT ignored, and
+    # the game keeps a signal ignored that it was started with.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+    signal.signal(signal.SIGQUIT, signal.SIG_DFL)
+    # A SIGQUIT that meets the dynamic loader dumps no core.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    server = int(os.environ["WITH_XVFB_PID"])
+    results, failures = [], []
+
+    def collect(futures):
+        for f in futures:
+            try:
+                results.append(f.result())
+            except Failure as e:
+                failures.append(str(e))
+
+    def attempt(run, *args):
+        try:
+            results.append(run(*args))
+        except Failure as e:
+            failures.append(str(e))
+
+    with tempfile.TemporaryDirectory(prefix="cli-signals.", dir=os.environ.get("TMPDIR")) as work:
+        bench = Bench(game, data, counter, work)
+        try:
+            with concurrent.futures.ThreadPoolExecutor(8) as pool:
+                jobs = [
+                    pool.submit(startup, bench, s, m) for s in SIGNALS for m in STARTUP_MOMENTS_MS
+                ]
+                jobs += [pool.submit(first_frame, bench, s) for s in SIGNALS]
+                jobs += [pool.submit(menu_loop, bench, s) for s in SIGNALS]
+                jobs += [pool.submit(ignored_at_start, bench, s) for s in SIGNALS]
+                collect(jobs)
+            # One window at a time on the display, for the keys and the box.
+            for s in SIGNALS:
+                attempt(in_play, bench, s)
+                attempt(box_up, bench, s)
+            os.kill(server, signal.SIGSTOP)
+            try:
+                with concurrent.futures.ThreadPoolExecutor(4) as pool:
+                    collect([pool.submit(server_stopped, bench, s) for s in SIGNALS])
+            finally:
+                os.kill(server, signal.SIGCONT)
+        finally:
+            bench.stop_all()
+
+    runs = len(results) + len(failures)
+    early = results.count("before main")
+    for f in failures:
+        print(f, file=sys.stderr)
+    print(f"signals: {len(results)} of {runs} runs ended quietly with 128 + the signal "
+          f"({early} of them before main, by the signal's own default action)")  # fmt: skip
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
