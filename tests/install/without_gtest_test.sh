@@ -3,7 +3,7 @@
 # GoogleTest (CMake told not to find it): the configure passes with the tests
 # left out, the game builds and installs, and the installed game answers.
 set -u
-cmake=$1 source=$2
+cmake=$1 ctest=$2 source=$3
 source "$(dirname "$0")/common.sh"
 work_folder without-gtest
 
@@ -27,6 +27,8 @@ cd "$copy" || fail "cannot enter $copy"
         "$cmake" --install build --prefix "$work/prefix"
 } >"$work/log" 2>&1 || { cat "$work/log"; fail "the Install commands failed without GoogleTest"; }
 grep -q '^BUILD_TESTING:BOOL=OFF$' build/CMakeCache.txt || fail "the tests were not left out"
-[ ! -e build/tests ] || fail "build/tests exists: something of the tests was configured"
+# The headless runner that the benchmarks share is configured, but no test.
+"$ctest" --test-dir build -N | grep -q '^Total Tests: 0$' ||
+    fail "a test was configured: the tests were not left out"
 version=$("$work/prefix/games/rumo-a-praia" --version) || fail "the installed game does not answer"
 echo "without GoogleTest: configured with the tests left out, built and installed; $version"
