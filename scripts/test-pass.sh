@@ -35,12 +35,15 @@ summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
 echo "$name: ${summary:-no summary from ctest} ($(($(date +%s) - built)) s; log: $log)"
 [ "$status" -eq 0 ] && exit 0
 
-# What ctest printed of each failing test, then its summary and list.
+# What ctest printed of each failing test, then its summary and list
+# (without the time by label, which stays in the log).
 {
     echo "$name: what failed, from $log:"
     awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { show = /\*\*\*(Failed|Timeout|Exception)|Not Run/ }
          /^ *Start +[0-9]+: / { show = 0 }
          /^[0-9]+% tests passed/ { show = 1 }
+         /^Label Time Summary:/ { show = 0 }
+         /^Total Test time/ { show = 1 }
          show' "$log"
 } >"$failures"
 [ -n "$summary" ] || tail -n 40 "$log" >>"$failures"

@@ -1,13 +1,14 @@
 #!/bin/sh
-# Sets everything up, checks the tree's tidiness, then builds and tests the
-# game in two passes side by side: a normal build in build-test, and one under
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize. The
-# fuzzer builds itself apart, so it runs in the second only; the long
-# end-to-end session runs in the first only.
+# Sets everything up, then checks the tree's tidiness while it builds and
+# tests the game in two passes side by side: a normal build in build-test,
+# and one under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize. The fuzzer builds itself apart, so it runs in the second
+# only; the long end-to-end session runs in the first only.
 #   test.sh                   both passes
 #   test.sh normal|sanitize   one pass alone
 # Each pass logs into its own tree (TREE/test.log, see scripts/test-pass.sh);
-# what failed is printed once every pass has ended. Status 1 if any failed.
+# what failed is printed once every pass has ended. Status 1 if any failed,
+# or if the tidiness checks did.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
@@ -19,7 +20,6 @@ normal | sanitize) passes=$1 ;;
     ;;
 esac
 "$root/scripts/setup.sh" --tests
-"$root/scripts/lint.sh"
 
 tree() { if [ "$1" = normal ]; then echo "$root/build-test"; else echo "$root/build-sanitize"; fi; }
 
@@ -33,16 +33,19 @@ export JOBS
 
 # Each pass runs in a session of its own: an interrupted run ends it with
 # every test and X server it started.
-pids=""
+pids="" lint="" runs=""
 # shellcheck disable=SC2317 # run by the traps
 stop() {
     for pid in $pids; do kill -TERM "-$pid" 2>/dev/null || true; done
+    [ -z "$lint" ] || kill -TERM "$lint" 2>/dev/null || true
     wait
 }
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
 trap 'stop; exit 129' HUP
 start=$(date +%s)
+"$root/scripts/lint.sh" &
+lint=$!
 for pass in $passes; do
     if [ "$pass" = normal ]; then
         setsid "$root/scripts/test-pass.sh" normal "$(tree normal)" fuzz -DJOGO_SANITIZE=OFF &
@@ -50,10 +53,12 @@ for pass in $passes; do
         setsid "$root/scripts/test-pass.sh" sanitize "$(tree sanitize)" long -DJOGO_SANITIZE=ON &
     fi
     pids="$pids $!"
+    runs="$runs $pass:$!"
 done
-status=0
-for pid in $pids; do
-    wait "$pid" || status=1
+failed=""
+wait "$lint" || failed="$failed lint"
+for run in $runs; do
+    wait "${run#*:}" || failed="$failed ${run%:*}"
 done
 trap - INT TERM HUP
 
@@ -61,9 +66,9 @@ for pass in $passes; do
     failures="$(tree "$pass")/test-failures.txt"
     [ ! -f "$failures" ] || cat "$failures"
 done
-if [ "$status" -eq 0 ]; then
-    echo "test: every pass passed ($(($(date +%s) - start)) s)"
-else
-    echo "test: FAILED ($(($(date +%s) - start)) s)"
+took="$(($(date +%s) - start)) s"
+if [ -n "$failed" ]; then
+    echo "test: FAILED:$failed ($took)"
+    exit 1
 fi
-exit "$status"
+echo "test: lint and every pass passed ($took)"
