@@ -31,12 +31,14 @@ JOBS=$((($(nproc) + count - 1) / count))
 [ "$JOBS" -le 8 ] || JOBS=8
 export JOBS
 
-# Each pass runs in a session of its own: an interrupted run ends it with
-# every test and X server it started.
-pids="" lint="" runs=""
+# Each pass runs in a session of its own, with Ctrl+C's signal back to its
+# default (the shell has the commands it starts in the background ignore
+# it): an interrupted run hands it on to every test, which ends its game and
+# X server and removes its files, as under a Ctrl+C in the foreground.
+lint="" runs=""
 # shellcheck disable=SC2317 # run by the traps
 stop() {
-    for pid in $pids; do kill -TERM "-$pid" 2>/dev/null || true; done
+    for run in $runs; do kill -INT "-${run#*:}" 2>/dev/null || true; done
     [ -z "$lint" ] || kill -TERM "$lint" 2>/dev/null || true
     wait
 }
@@ -47,12 +49,10 @@ start=$(date +%s)
 "$root/scripts/lint.sh" &
 lint=$!
 for pass in $passes; do
-    if [ "$pass" = normal ]; then
-        setsid "$root/scripts/test-pass.sh" normal "$(tree normal)" fuzz -DJOGO_SANITIZE=OFF &
-    else
-        setsid "$root/scripts/test-pass.sh" sanitize "$(tree sanitize)" long -DJOGO_SANITIZE=ON &
-    fi
-    pids="$pids $!"
+    # pass: the label it leaves out and its sanitizer option
+    if [ "$pass" = normal ]; then set -- fuzz OFF; else set -- long ON; fi
+    setsid env --default-signal=INT,QUIT \
+        "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" "$1" -DJOGO_SANITIZE="$2" &
     runs="$runs $pass:$!"
 done
 failed=""
