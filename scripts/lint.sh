@@ -18,6 +18,10 @@ done
 
 list=$(mktemp -d)
 trap 'rm -rf "$list"' EXIT
+trap 'exit 1' INT TERM HUP
+# black keeps a cache of the files it found well formatted; this run's own,
+# so that nothing lands in the home folder.
+export BLACK_CACHE_DIR="$list/black-cache"
 
 # Tracked files by kind; a file without a known extension goes by its first line.
 git ls-files -z '*.cpp' '*.h' | tr '\0' '\n' >"$list/clang-format.files"

@@ -1,18 +1,74 @@
 #!/bin/sh
-# Sets everything up, checks the tree's tidiness, builds the game and its
-# tests, and runs every test: once in a normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. The fuzzer builds itself
-# apart, so it runs in the second only.
+# Sets everything up, then checks the tree's tidiness while it builds and
+# tests the game in two passes side by side: a normal build in build-test,
+# and one under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize. The fuzzer builds itself apart, so it runs in the second
+# only; the long end-to-end session runs in the first only.
+#   test.sh                   both passes
+#   test.sh normal|sanitize   one pass alone
+# Each pass logs into its own tree (TREE/test.log, see scripts/test-pass.sh);
+# what failed is printed once every pass has ended. Status 1 if any failed,
+# or if the tidiness checks did.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+case "${1:-}" in
+"") passes="normal sanitize" ;;
+normal | sanitize) passes=$1 ;;
+*)
+    echo "usage: $0 [normal|sanitize]" >&2
+    exit 2
+    ;;
+esac
 "$root/scripts/setup.sh" --tests
-"$root/scripts/lint.sh"
-jobs=$(nproc)
 
-cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j2 -LE fuzz
+tree() { if [ "$1" = normal ]; then echo "$root/build-test"; else echo "$root/build-sanitize"; fi; }
 
-cmake -S "$root" -B "$root/build-sanitize" -DBUILD_TESTING=ON -DJOGO_SANITIZE=ON >/dev/null
-cmake --build "$root/build-sanitize" -j"$jobs"
-ctest --test-dir "$root/build-sanitize" --output-on-failure -j2 -LE long
+# The passes share the cores equally, at most 8 each: past that the longest
+# tests, not the free slots, decide when a pass ends, and the machine is
+# seldom ours alone.
+count=$(echo "$passes" | wc -w)
+JOBS=$((($(nproc) + count - 1) / count))
+[ "$JOBS" -le 8 ] || JOBS=8
+export JOBS
+
+# Each pass runs in a session of its own, with Ctrl+C's signal back to its
+# default (the shell has the commands it starts in the background ignore
+# it): an interrupted run hands it on to every test, which ends its game and
+# X server and removes its files, as under a Ctrl+C in the foreground.
+lint="" runs=""
+# shellcheck disable=SC2317 # run by the traps
+stop() {
+    for run in $runs; do kill -INT "-${run#*:}" 2>/dev/null || true; done
+    [ -z "$lint" ] || kill -TERM "$lint" 2>/dev/null || true
+    wait
+}
+trap 'stop; exit 130' INT
+trap 'stop; exit 143' TERM
+trap 'stop; exit 129' HUP
+start=$(date +%s)
+"$root/scripts/lint.sh" &
+lint=$!
+for pass in $passes; do
+    # pass: the label it leaves out and its sanitizer option
+    if [ "$pass" = normal ]; then set -- fuzz OFF; else set -- long ON; fi
+    setsid env --default-signal=INT,QUIT \
+        "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" "$1" -DJOGO_SANITIZE="$2" &
+    runs="$runs $pass:$!"
+done
+failed=""
+wait "$lint" || failed="$failed lint"
+for run in $runs; do
+    wait "${run#*:}" || failed="$failed ${run%:*}"
+done
+trap - INT TERM HUP
+
+for pass in $passes; do
+    failures="$(tree "$pass")/test-failures.txt"
+    [ ! -f "$failures" ] || cat "$failures"
+done
+took="$(($(date +%s) - start)) s"
+if [ -n "$failed" ]; then
+    echo "test: FAILED:$failed ($took)"
+    exit 1
+fi
+echo "test: lint and every pass passed ($took)"
