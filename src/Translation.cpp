@@ -1,0 +1,52 @@
+#include "Translation.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+// The catalogs' folder as seen from the installed executable's folder.
+#ifndef RUMO_LOCALE_FROM_GAME
+#define RUMO_LOCALE_FROM_GAME "../../../share/locale"
+#endif
+
+namespace {
+const char* const kDomain = "rumo-a-praia";
+}
+
+void start_translations(const std::string& folder) {
+    std::setlocale(LC_MESSAGES, "");
+    bindtextdomain(kDomain, folder.c_str());
+    // The catalogs are UTF-8, and so is the output, whatever LC_CTYPE says.
+    bind_textdomain_codeset(kDomain, "UTF-8");
+    textdomain(kDomain);
+}
+
+void start_translations() {
+    std::error_code ec;
+    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    start_translations((game.parent_path() / RUMO_LOCALE_FROM_GAME).lexically_normal().string());
+}
+
+void keep_only_messages_locale() {
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    const std::string keep = messages ? messages : "C";
+    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_MESSAGES, keep.c_str());
+}
+
+std::string format_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::vector<char> text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    return text.data();
+}
