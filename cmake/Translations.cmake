@@ -21,6 +21,7 @@ find_program(JOGO_MSGFMT msgfmt REQUIRED)
 set(po ${PROJECT_SOURCE_DIR}/po)
 set(merge ${PROJECT_BINARY_DIR}/po)
 file(STRINGS ${po}/LINGUAS JOGO_LANGUAGES REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po}/LINGUAS)
 string(REGEX REPLACE "[ \t]+" ";" JOGO_LANGUAGES "${JOGO_LANGUAGES}")
 
 # Locale names each served by the catalog of a language of po/LINGUAS.

@@ -56,10 +56,9 @@ check() {
     failures=$((failures + 1))
 }
 
-
 # catalogs | environment | language
 while IFS='|' read -r catalogs environment language; do
-    case="$catalogs catalogs, ${environment:-no locale}"
+    case="${environment:-no locale} (catalogs $catalogs)"
     # The game of the case's install with only the case's environment.
     # shellcheck disable=SC2206 # the case's assignments are separate words
     run=(env -i DISPLAY="$DISPLAY" PATH="$work/bin:$PATH" LOCPATH="$locales"
