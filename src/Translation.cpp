@@ -16,19 +16,16 @@ namespace {
 const char* const kDomain = "rumo-a-praia";
 }
 
-void start_translations(const std::string& folder) {
+void start_translations() {
+    std::error_code ec;
+    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    const std::string folder = (game.parent_path() / RUMO_LOCALE_FROM_GAME).lexically_normal();
     std::setlocale(LC_MESSAGES, "");
     bindtextdomain(kDomain, folder.c_str());
     // The catalogs are UTF-8, and so is the output, whatever LC_CTYPE says.
     bind_textdomain_codeset(kDomain, "UTF-8");
     textdomain(kDomain);
-}
-
-void start_translations() {
-    std::error_code ec;
-    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return;
-    start_translations((game.parent_path() / RUMO_LOCALE_FROM_GAME).lexically_normal().string());
 }
 
 void keep_only_messages_locale() {

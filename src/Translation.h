@@ -13,8 +13,6 @@
 // installed game, found from the executable's own place. Without a catalog
 // every text stays in English.
 void start_translations();
-// The same with the catalogs in folder (<folder>/<ll>/LC_MESSAGES/).
-void start_translations(const std::string& folder);
 
 // The keyboard driver sets every locale category from the environment; this
 // puts all but the messages back to "C", so that nothing else depends on it.

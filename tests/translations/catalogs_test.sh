@@ -59,4 +59,4 @@ built=$( (echo en && ls "$build/locale") | LC_ALL=C sort | tr '\n' ' ')
     problem "the metainfo lists the languages $listed; the build makes $built"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "catalogs in step: $(echo "$languages" | wc -w) languages, $(grep -c '^msgid' "$work/messages.pot") messages"
+echo "catalogs in step: $(echo "$languages" | wc -w) languages, $(($(grep -c '^msgid' "$work/messages.pot") - 1)) messages"
