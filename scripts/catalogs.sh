@@ -39,7 +39,11 @@ update)
     grep -v '^#' "$root/po/LINGUAS" | while read -r lang; do
         msgmerge --quiet --update --backup=none --add-location=file "$root/po/$lang.po" "$pot"
     done
-    (cd "$root" && po4a --no-translations --package-version "$version" po/man/po4a.cfg)
+    (cd "$root" && po4a --no-translations --force --package-version "$version" po/man/po4a.cfg)
+    # Texts gone from the sources go from the catalogs too.
+    for catalog in "$root"/po/*.po "$root"/po/man/*.po; do
+        msgattrib --no-obsolete --output-file="$catalog" "$catalog"
+    done
     ;;
 *)
     echo "usage: catalogs.sh template OUT.pot | update" >&2
