@@ -9,7 +9,7 @@
 #   <prefix>/share/icons/hicolor/<N>x<N>/apps/rumo-a-praia.png
 #   <prefix>/share/man/man6/rumo-a-praia.6
 #   <prefix>/share/man/<ll>/man6/rumo-a-praia.6   the manual page in each other language
-#   <prefix>/share/locale/<ll>/LC_MESSAGES/rumo-a-praia.mo  the game's messages
+#   <prefix>/share/locale/<ll>/LC_MESSAGES/rumo-a-praia.mo  the game's messages, English too
 #   <prefix>/share/doc/rumo-a-praia/copyright, changelog
 #
 # The game reads its pictures relative to the working directory, so it is
@@ -87,7 +87,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/rumo-a-praia.6 DESTINATION ${CMAKE_INST
 foreach(lang ${JOGO_MAN_LANGUAGES})
     install(FILES ${JOGO_MAN_PAGE_${lang}} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man6)
 endforeach()
-foreach(locale ${JOGO_LOCALES})
+foreach(locale ${JOGO_MESSAGE_LOCALES})
     install(FILES ${PROJECT_BINARY_DIR}/locale/${locale}/LC_MESSAGES/rumo-a-praia.mo
             DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${locale}/LC_MESSAGES)
 endforeach()

@@ -6,7 +6,7 @@
 #
 # into the build tree:
 #
-#   locale/<ll>/LC_MESSAGES/rumo-a-praia.mo     the compiled catalogs
+#   locale/<ll>/LC_MESSAGES/rumo-a-praia.mo     the compiled catalogs, English too
 #   po/rumo-a-praia.desktop.in                  the desktop entry with every language
 #   po/org.example.rumo_a_praia.metainfo.xml    the AppStream metadata with every language
 #   po/man/<lang>/rumo-a-praia.6                the manual page in each language
@@ -56,6 +56,24 @@ foreach(locale ${JOGO_LOCALES})
         DEPENDS ${source} VERBATIM)
     list(APPEND copies ${merge}/${locale}.po)
 endforeach()
+# English too, its texts as they are: with no English catalog gettext would
+# pass over "en" in LANGUAGE=en:pt_BR and answer in Portuguese. Made from
+# the template, so it holds every message; its header is the template's.
+find_program(JOGO_MSGEN msgen REQUIRED)
+set(english_po ${merge}/en/rumo-a-praia.po)
+set(english_mo ${PROJECT_BINARY_DIR}/locale/en/LC_MESSAGES/rumo-a-praia.mo)
+add_custom_command(OUTPUT ${english_mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${merge}/en ${PROJECT_BINARY_DIR}/locale/en/LC_MESSAGES
+    COMMAND ${JOGO_MSGEN} -o ${english_po} ${po}/rumo-a-praia.pot
+    COMMAND ${JOGO_MSGFMT} --check-format --check-domain -o ${english_mo} ${english_po}
+    DEPENDS ${po}/rumo-a-praia.pot VERBATIM)
+list(APPEND catalogs ${english_mo})
+set(JOGO_MESSAGE_LOCALES en ${JOGO_LOCALES})
+
+# The game run from the build tree reads these catalogs, so they come with it.
+add_custom_target(catalogs DEPENDS ${catalogs})
+add_dependencies(rumo-a-praia catalogs)
+
 list(JOIN JOGO_LOCALES " " linguas)
 file(CONFIGURE OUTPUT ${merge}/LINGUAS CONTENT "${linguas}\n")
 
@@ -98,4 +116,4 @@ foreach(lang ${JOGO_LANGUAGES})
 endforeach()
 
 add_custom_target(translations ALL
-    DEPENDS ${catalogs} ${JOGO_DESKTOP_TEMPLATE} ${JOGO_METAINFO} ${pages})
+    DEPENDS ${JOGO_DESKTOP_TEMPLATE} ${JOGO_METAINFO} ${pages})

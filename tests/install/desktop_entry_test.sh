@@ -24,6 +24,8 @@ grep -Eq '^Exec=.*/games/rumo-a-praia"? --fps 200$' "$entry" ||
 languages=0
 for catalog in "$prefix"/share/locale/*/; do
     lang=$(basename "$catalog")
+    # English is the text without a language; its catalog keeps it so.
+    [ "$lang" = en ] && continue
     languages=$((languages + 1))
     for key in Name GenericName Comment Keywords; do
         grep -q "^$key\[$lang\]=." "$entry" || fail "$entry lacks ${key}[$lang]"

@@ -13,6 +13,8 @@ appstreamcli validate --no-net --strict --explain "$metainfo" || fail "$metainfo
 languages=0
 for catalog in "$prefix"/share/locale/*/; do
     lang=$(basename "$catalog")
+    # English is the text without a language; its catalog keeps it so.
+    [ "$lang" = en ] && continue
     languages=$((languages + 1))
     for tag in name summary p keyword; do
         english=$(grep -c "<$tag>" "$metainfo")

@@ -54,7 +54,7 @@ done
 
 listed=$(sed -n 's|^ *<lang>\(.*\)</lang>$|\1|p' "$source/data/org.example.rumo_a_praia.metainfo.xml" |
     LC_ALL=C sort | tr '\n' ' ')
-built=$( (echo en && ls "$build/locale") | LC_ALL=C sort | tr '\n' ' ')
+built=$( (echo en && ls "$build/locale") | LC_ALL=C sort -u | tr '\n' ' ')
 [ "$listed" = "$built" ] ||
     problem "the metainfo lists the languages $listed; the build makes $built"
 
