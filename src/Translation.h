@@ -9,9 +9,9 @@
 #define N_(text) text
 
 // Takes the language of the messages, and only that, from the environment
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) and reads the catalogs of an
-// installed game, found from the executable's own place. Without a catalog
-// every text stays in English.
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) and reads the catalogs found from
+// the executable's own place, in a build tree or an install. Without a
+// catalog every text stays in English.
 void start_translations();
 
 // The keyboard driver sets every locale category from the environment; this
