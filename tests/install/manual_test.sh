@@ -12,16 +12,17 @@ install_game "$cmake" "$build"
 man="$prefix/share/man"
 english="$man/man6/rumo-a-praia.6"
 
-# Renders page $1 into $work/$2.txt, failing on any warning.
+# Renders page $1 into $work/$2.txt, failing on any warning. In C.UTF-8,
+# which every machine has: man warns when it cannot set the caller's locale.
 render() {
     # -k: the translated pages are UTF-8.
-    warnings=$(groff -k -t -man -Tutf8 -ww -z "$1" 2>&1)
+    warnings=$(LC_ALL=C.UTF-8 groff -k -t -man -Tutf8 -ww -z "$1" 2>&1)
     [ -z "$warnings" ] || fail "groff warns on $1: $warnings"
-    if ! MANWIDTH=80 man --warnings=all -l "$1" >"$work/$2.txt" 2>"$work/man.err" ||
+    if ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$1" >"$work/$2.txt" 2>"$work/man.err" ||
         [ -s "$work/man.err" ]; then
         fail "man -l $1: $(cat "$work/man.err")"
     fi
-    lexgrog "$1" >/dev/null || fail "lexgrog cannot read the NAME section of $1"
+    LC_ALL=C.UTF-8 lexgrog "$1" >/dev/null || fail "lexgrog cannot read the NAME section of $1"
     echo "${1#"$man/"}: $(wc -l <"$work/$2.txt") lines"
 }
 
