@@ -2,9 +2,10 @@
 # The installed game answers in the player's language: --help, a usage error
 # and a picture message, on stderr and in its message box alike, come in
 # Portuguese for a locale that asks for Portuguese and in English for any
-# other, for C and for none; with its catalogs gone, not a folder or cut
-# short, in English whatever the locale. The game runs from an empty folder,
-# so that its first picture is missing; a stand-in xmessage records the box.
+# other, for C, for none and when LANGUAGE names English before Portuguese;
+# with its catalogs gone, not a folder or cut short, in English whatever the
+# locale. The game runs from an empty folder, so that its first picture is
+# missing; a stand-in xmessage records the box, whose lines fit 80 columns.
 # Usage: languages_test.sh CMAKE BUILD LOCALES VERSION
 set -u
 cmake=$1 build=$2 locales=$3 version=$4
@@ -82,10 +83,13 @@ while IFS='|' read -r catalogs environment language; do
     cp "$work/game.err" "$work/err"
     grep -Eq "${picture[$language]}" "$work/err" ||
         check "picture message not in $language: $(cat "$work/err")"
-    # The box shows Latin-1, which the library writes for it.
+    # The box shows Latin-1, which the library writes for it, one character
+    # a byte: the words of the stderr line, in lines of at most 80.
     box=$(iconv -f ISO-8859-1 -t UTF-8 "$work/box" 2>/dev/null)
-    [ "$(cat "$work/err")" = "rumo-a-praia: $box" ] ||
+    [ "$(sed 's/^rumo-a-praia: //' "$work/err" | tr -d ' \n')" = "$(printf '%s' "$box" | tr -d ' \n')" ] ||
         check "the message box says otherwise: $box"
+    LC_ALL=C awk 'length($0) > 80 { exit 1 }' "$work/box" ||
+        check "the message box has a line longer than 80 characters: $box"
     echo "$case: $language"
 done <<EOF_CASES
 installed|LANGUAGE=pt_BR LANG=en_US.UTF-8|pt
@@ -99,6 +103,9 @@ installed|LANGUAGE=de LANG=pt_BR.UTF-8|en
 installed|LC_ALL=en_US.UTF-8 LANG=pt_BR.UTF-8|en
 installed|LANG=C|en
 installed|LANGUAGE=pt_BR|en
+installed|LANGUAGE=en:pt_BR LANG=pt_BR.UTF-8|en
+installed|LANGUAGE=en_GB:pt LANG=C.UTF-8|en
+installed|LANGUAGE=de:pt_BR LANG=en_US.UTF-8|pt
 installed||en
 removed|LANG=pt_BR.UTF-8|en
 not a folder|LANG=pt_BR.UTF-8|en
