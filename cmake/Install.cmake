@@ -8,6 +8,8 @@
 #   <prefix>/share/metainfo/org.example.rumo_a_praia.metainfo.xml
 #   <prefix>/share/icons/hicolor/<N>x<N>/apps/rumo-a-praia.png
 #   <prefix>/share/man/man6/rumo-a-praia.6
+#   <prefix>/share/man/<ll>/man6/rumo-a-praia.6   the manual page in each other language
+#   <prefix>/share/locale/<ll>/LC_MESSAGES/rumo-a-praia.mo  the game's messages, English too
 #   <prefix>/share/doc/rumo-a-praia/copyright, changelog
 #
 # The game reads its pictures relative to the working directory, so it is
@@ -44,6 +46,10 @@ file(RELATIVE_PATH JOGO_LAUNCHER_TO_GAME
      "/prefix/${JOGO_INSTALL_GAMESDIR}" "/prefix/${JOGO_INSTALL_GAMELIBDIR}/rumo-a-praia")
 configure_file(${PROJECT_SOURCE_DIR}/data/rumo-a-praia-launcher.in
                ${PROJECT_BINARY_DIR}/install/rumo-a-praia @ONLY)
+# The game finds its catalogs from its own place, too.
+file(RELATIVE_PATH game_to_locale
+     "/prefix/${JOGO_INSTALL_GAMELIBDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
+target_compile_definitions(jogo_core PRIVATE RUMO_LOCALE_FROM_GAME="${game_to_locale}")
 
 install(TARGETS rumo-a-praia RUNTIME DESTINATION ${JOGO_INSTALL_GAMELIBDIR})
 install(PROGRAMS ${PROJECT_BINARY_DIR}/install/rumo-a-praia DESTINATION ${JOGO_INSTALL_GAMESDIR})
@@ -78,13 +84,20 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor
         FILES_MATCHING PATTERN "rumo-a-praia.png")
 install(FILES ${PROJECT_SOURCE_DIR}/data/rumo-a-praia.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(lang ${JOGO_MAN_LANGUAGES})
+    install(FILES ${JOGO_MAN_PAGE_${lang}} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man6)
+endforeach()
+foreach(locale ${JOGO_MESSAGE_LOCALES})
+    install(FILES ${PROJECT_BINARY_DIR}/locale/${locale}/LC_MESSAGES/rumo-a-praia.mo
+            DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${locale}/LC_MESSAGES)
+endforeach()
 
 # The desktop entry needs the launcher's absolute path, known only once the
 # install prefix is (cmake --install --prefix may change it), so it is
 # written at install time. Moving a prefix later breaks only this entry.
 # The staging copy is keyed by destination so that parallel installs of one
 # build tree do not overwrite each other's.
-install(CODE "set(jogo_desktop_in \"${PROJECT_SOURCE_DIR}/data/rumo-a-praia.desktop.in\")
+install(CODE "set(jogo_desktop_in \"${JOGO_DESKTOP_TEMPLATE}\")
     set(jogo_stage_root \"${PROJECT_BINARY_DIR}/install\")
     set(jogo_gamesdir \"${JOGO_INSTALL_GAMESDIR}\")
     set(jogo_applicationsdir \"${CMAKE_INSTALL_DATAROOTDIR}/applications\")")
@@ -107,8 +120,7 @@ install(CODE [[
 # The software centres' entry; its id is in reverse-DNS form under a domain
 # reserved for examples, since the team owns none yet.
 set(JOGO_APPSTREAM_ID org.example.rumo_a_praia)
-install(FILES ${PROJECT_SOURCE_DIR}/data/${JOGO_APPSTREAM_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${JOGO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
 set(JOGO_MAINTAINER "Rumo à Praia maintainers <maintainers@rumo-a-praia.invalid>" CACHE STRING
     "The package's maintainer, as \"name <address>\"")
@@ -205,9 +217,12 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/install/cpack-options.cmake)
 find_program(JOGO_GZIP gzip)
 if(JOGO_GZIP AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
     set(staged "\${CPACK_TEMPORARY_DIRECTORY}\${CPACK_PACKAGING_INSTALL_PREFIX}")
+    set(docs "\"${staged}/${CMAKE_INSTALL_MANDIR}/man6/rumo-a-praia.6\"")
+    foreach(lang ${JOGO_MAN_LANGUAGES})
+        string(APPEND docs " \"${staged}/${CMAKE_INSTALL_MANDIR}/${lang}/man6/rumo-a-praia.6\"")
+    endforeach()
     file(WRITE ${PROJECT_BINARY_DIR}/install/compress-docs.cmake
-        "execute_process(COMMAND \"${JOGO_GZIP}\" -9nf
-             \"${staged}/${CMAKE_INSTALL_MANDIR}/man6/rumo-a-praia.6\"
+        "execute_process(COMMAND \"${JOGO_GZIP}\" -9nf ${docs}
              \"${staged}/${CMAKE_INSTALL_DATAROOTDIR}/doc/rumo-a-praia/changelog\"
              COMMAND_ERROR_IS_FATAL ANY)\n")
     set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/install/compress-docs.cmake)

@@ -3,7 +3,9 @@
 # folder that holds Arquivos, where it finds its pictures. With no argument
 # it starts at the player's pace, --fps 200; arguments go to the game as
 # they are (./scripts/play.sh --help, --fps 60). The unpaced game, as
-# designed: build-play/rumo-a-praia, started from this folder.
+# designed: build-play/rumo-a-praia, started from this folder. The game
+# speaks the player's language from the catalogs built beside it; the
+# pictures are the clone's, the Portuguese ones.
 #
 # RUMO_PLAY_GAME=PATH skips setup and build and starts that executable
 # instead, with the same arguments: how the tests run this script against

@@ -1,5 +1,7 @@
 #include "BmpCheck.h"
 
+#include "Translation.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +39,14 @@ constexpr u64 kMaxOffset = 0x7fffffff; // the reader keeps the palette size in a
 
 constexpr u64 kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 
-std::string bad(const std::string& detail) { return "not a readable BMP: " + detail; }
+// A file the library's reader would misread; the detail is a format whose
+// %s directives take the numbers, in order.
+template <typename... Numbers> std::string bad(const char* detail, Numbers... numbers) {
+    std::string what = _(detail);
+    if constexpr (sizeof...(numbers) > 0)
+        what = format_text(what.c_str(), std::to_string(numbers).c_str()...);
+    return format_text(_("not a readable BMP: %s"), what.c_str());
+}
 
 u64 le16(const unsigned char* p) { return u64{p[0]} | u64{p[1]} << 8; }
 u64 le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
@@ -57,8 +66,7 @@ u64 palette_colours(u64 bytes, bool windows) {
 }
 
 std::string colour_problem(unsigned index, u64 colours) {
-    return bad("pixel colour " + std::to_string(index) + " is past the " + std::to_string(colours) +
-               "-colour palette");
+    return bad(N_("pixel colour %s is past the %s-colour palette"), index, colours);
 }
 
 // Uncompressed 1, 4 and 8-bit rows: every pixel must name a colour the file gives.
@@ -66,7 +74,7 @@ std::string check_indices(std::FILE* f, i64 w, i64 h, unsigned bits, u64 row_byt
     if (colours >= (u64{1} << bits)) return "";
     std::vector<unsigned char> row(row_bytes);
     for (i64 y = 0; y < h; ++y) {
-        if (std::fread(row.data(), 1, row.size(), f) != row.size()) return "unreadable";
+        if (std::fread(row.data(), 1, row.size(), f) != row.size()) return _("unreadable");
         for (i64 x = 0; x < w; ++x) {
             unsigned v;
             if (bits == 8) {
@@ -85,8 +93,8 @@ std::string check_indices(std::FILE* f, i64 w, i64 h, unsigned bits, u64 row_byt
 // Walks an RLE stream the way the reader's decoder does and refuses anything
 // that would make it write outside the picture or read past the file.
 std::string check_rle(std::FILE* f, u64 avail, i64 w, i64 h, bool rle4, u64 colours) {
-    const std::string past_picture = bad("RLE data runs past the picture");
-    const std::string past_file = bad("RLE data runs past the end of the file");
+    const std::string past_picture = bad(N_("RLE data runs past the picture"));
+    const std::string past_file = bad(N_("RLE data runs past the end of the file"));
     u64 used = 0;
     auto take = [&](u64 n, unsigned char* out) {
         if (n > avail - used) return false;
@@ -147,15 +155,15 @@ struct Header {
 };
 
 std::string read_header(const unsigned char* hdr, std::size_t got, Header& out) {
-    if (got >= 2 && (hdr[0] != 'B' || hdr[1] != 'M')) return bad("bad signature");
-    if (got < kFileHeader + 4) return bad("truncated header");
+    if (got >= 2 && (hdr[0] != 'B' || hdr[1] != 'M')) return bad(N_("bad signature"));
+    if (got < kFileHeader + 4) return bad(N_("truncated header"));
     out.offset = le32(hdr + 10);
     const u64 info = le32(hdr + 14);
     if (info != kCoreHeader && info != kInfoHeader)
-        return bad("unsupported header size " + std::to_string(info));
+        return bad(N_("unsupported header size %s"), info);
     out.windows = info == kInfoHeader;
     out.headers = kFileHeader + info;
-    if (got < out.headers) return bad("truncated header");
+    if (got < out.headers) return bad(N_("truncated header"));
 
     const unsigned char* ih = hdr + kFileHeader;
     if (out.windows) {
@@ -173,28 +181,23 @@ std::string read_header(const unsigned char* hdr, std::size_t got, Header& out) 
 }
 
 std::string check_size(i64 w, i64 h) {
-    if (w <= 0) return bad("width " + std::to_string(w));
-    if (h < 0) return bad("height " + std::to_string(h) + " (top-down pictures are not supported)");
-    if (h == 0) return bad("height 0");
-    if (w > kMaxSide)
-        return bad("width " + std::to_string(w) + " (at most " + std::to_string(kMaxSide) + ")");
-    if (h > kMaxSide)
-        return bad("height " + std::to_string(h) + " (at most " + std::to_string(kMaxSide) + ")");
+    if (w <= 0) return bad(N_("width %s"), w);
+    if (h < 0) return bad(N_("height %s (top-down pictures are not supported)"), h);
+    if (h == 0) return bad(N_("height %s"), h);
+    if (w > kMaxSide) return bad(N_("width %s (at most %s)"), w, kMaxSide);
+    if (h > kMaxSide) return bad(N_("height %s (at most %s)"), h, kMaxSide);
     if (w * h > kMaxArea)
-        return bad(std::to_string(w) + " x " + std::to_string(h) +
-                   " pixels is too large (at most " + std::to_string(kMaxArea) + " pixels)");
+        return bad(N_("%s x %s pixels is too large (at most %s pixels)"), w, h, kMaxArea);
     return "";
 }
 
 std::string check_encoding(u64 bits, u64 compression) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return bad("unsupported bit depth " + std::to_string(bits));
-    if (compression > kBitfields)
-        return bad("unsupported compression " + std::to_string(compression));
+        return bad(N_("unsupported bit depth %s"), bits);
+    if (compression > kBitfields) return bad(N_("unsupported compression %s"), compression);
     if ((compression == kRle8 && bits != 8) || (compression == kRle4 && bits != 4) ||
         (compression == kBitfields && bits != 16 && bits != 32))
-        return bad("compression " + std::to_string(compression) + " does not fit bit depth " +
-                   std::to_string(bits));
+        return bad(N_("compression %s does not fit bit depth %s"), compression, bits);
     return "";
 }
 
@@ -203,38 +206,33 @@ std::string check_encoding(u64 bits, u64 compression) {
 std::string find_pixels(const unsigned char* hdr, std::size_t got, u64 size, const Header& hd,
                         u64& data_start) {
     if (hd.compression == kBitfields) {
-        if (got < hd.headers + kMaskBytes) return bad("truncated header");
+        if (got < hd.headers + kMaskBytes) return bad(N_("truncated header"));
         const u64 red = le32(hdr + hd.headers), green = le32(hdr + hd.headers + 4),
                   blue = le32(hdr + hd.headers + 8);
         const bool ok = hd.bits == 16 ? blue == 0x1f && ((red == 0x7c00 && green == 0x3e0) ||
                                                          (red == 0xf800 && green == 0x7e0))
                                       : blue == 0xff && green == 0xff00 && red == 0xff0000;
-        if (!ok) return bad("unsupported bit masks for bit depth " + std::to_string(hd.bits));
+        if (!ok) return bad(N_("unsupported bit masks for bit depth %s"), hd.bits);
         data_start = hd.headers + kMaskBytes;
         // The reader takes the pixels right after the masks.
         if (hd.offset != data_start)
-            return bad("pixel data offset " + std::to_string(hd.offset) +
-                       " does not follow the bit masks");
+            return bad(N_("pixel data offset %s does not follow the bit masks"), hd.offset);
     } else {
         if (hd.offset < hd.headers)
-            return bad("pixel data offset " + std::to_string(hd.offset) +
-                       " lies inside the headers");
+            return bad(N_("pixel data offset %s lies inside the headers"), hd.offset);
         data_start = hd.offset;
     }
     if (hd.offset > kMaxOffset || hd.offset > size)
-        return bad("pixel data offset " + std::to_string(hd.offset) +
-                   " lies past the end of the file (" + std::to_string(size) + " bytes)");
+        return bad(N_("pixel data offset %s lies past the end of the file (%s bytes)"), hd.offset,
+                   size);
     if (hd.colours_used > 0) {
         if (hd.bits <= 8 && hd.colours_used > (u64{1} << hd.bits))
-            return bad("palette of " + std::to_string(hd.colours_used) + " colours for bit depth " +
-                       std::to_string(hd.bits));
+            return bad(N_("palette of %s colours for bit depth %s"), hd.colours_used, hd.bits);
         const u64 palette_end = hd.headers + 4 * hd.colours_used;
         if (palette_end > size)
-            return bad("palette of " + std::to_string(hd.colours_used) +
-                       " colours runs past the end of the file");
+            return bad(N_("palette of %s colours runs past the end of the file"), hd.colours_used);
         if (palette_end > data_start)
-            return bad("palette of " + std::to_string(hd.colours_used) +
-                       " colours runs into the pixel data");
+            return bad(N_("palette of %s colours runs into the pixel data"), hd.colours_used);
     }
     return "";
 }
@@ -243,21 +241,21 @@ std::string check_pixels(std::FILE* f, u64 size, const Header& hd, u64 data_star
     u64 colours = 0;
     if (hd.bits <= 8) {
         colours = palette_colours(data_start - hd.headers, hd.windows);
-        if (colours == 0) return bad("no palette for bit depth " + std::to_string(hd.bits));
+        if (colours == 0) return bad(N_("no palette for bit depth %s"), hd.bits);
     }
 
     if (hd.compression == kRle8 || hd.compression == kRle4) {
-        if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return "unreadable";
+        if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return _("unreadable");
         return check_rle(f, size - data_start, hd.w, hd.h, hd.compression == kRle4, colours);
     }
 
     const u64 row_bytes = (static_cast<u64>(hd.w) * hd.bits + 31) / 32 * 4;
     const u64 need = row_bytes * static_cast<u64>(hd.h);
     if (need > size - data_start)
-        return bad("pixel data needs " + std::to_string(need) + " bytes past offset " +
-                   std::to_string(data_start) + ", file has " + std::to_string(size) + " bytes");
+        return bad(N_("pixel data needs %s bytes past offset %s, file has %s bytes"), need,
+                   data_start, size);
     if (hd.bits <= 8) {
-        if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return "unreadable";
+        if (std::fseek(f, static_cast<long>(data_start), SEEK_SET) != 0) return _("unreadable");
         return check_indices(f, hd.w, hd.h, static_cast<unsigned>(hd.bits), row_bytes, colours);
     }
     return "";
@@ -279,7 +277,7 @@ std::string check_open_file(std::FILE* f, u64 size, Header& hd) {
 // of a datafile object name.
 std::string name_problem(const std::string& path) {
     if (path.find('#') != std::string::npos)
-        return bad("'#' in the name (the library reads it as a datafile object)");
+        return bad(N_("'#' in the name (the library reads it as a datafile object)"));
     std::size_t dot = path.find_last_of('.');
     std::size_t slash = path.find_last_of('/');
     std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash)
@@ -287,7 +285,7 @@ std::string name_problem(const std::string& path) {
                           : path.substr(dot + 1);
     for (char& c : ext)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (ext != "bmp") return bad("name does not end in .bmp");
+    if (ext != "bmp") return bad(N_("name does not end in .bmp"));
     return "";
 }
 
@@ -299,20 +297,21 @@ std::string bmp_file_problem(const char* path) {
 }
 
 std::string bmp_file_problem(const char* path, long& width, long& height) {
-    if (!path || !*path) return "missing";
+    // TRANSLATORS: what is wrong with a picture's file, shown after its name.
+    if (!path || !*path) return _("missing");
     std::error_code ec;
     std::filesystem::file_status st = std::filesystem::status(path, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return "missing";
-    if (ec) return "unreadable";
-    if (st.type() != std::filesystem::file_type::regular) return "not a file";
+    if (st.type() == std::filesystem::file_type::not_found) return _("missing");
+    if (ec) return _("unreadable");
+    if (st.type() != std::filesystem::file_type::regular) return _("not a file");
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return "unreadable";
+    if (ec) return _("unreadable");
 
     File file;
     errno = 0;
     file.f = std::fopen(path, "rb");
-    if (!file.f) return errno == ENOENT ? "missing" : "unreadable";
-    if (size == 0) return "empty file";
+    if (!file.f) return errno == ENOENT ? _("missing") : _("unreadable");
+    if (size == 0) return _("empty file");
     if (std::string name = name_problem(path); !name.empty()) return name;
     Header hd;
     std::string problem = check_open_file(file.f, static_cast<u64>(size), hd);

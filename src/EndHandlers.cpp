@@ -1,5 +1,7 @@
 #include "EndHandlers.h"
 
+#include "Translation.h"
+
 #include <X11/Xlib.h>
 #include <cctype>
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -35,10 +38,15 @@ sigset_t quiet_signals() {
     return set;
 }
 
-void write_err(const char* text) {
-    ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+// The lost-display line, translated before it is needed: the handler below
+// may not call gettext, which takes locks. The display's name goes between.
+std::string lost_before, lost_after;
+
+void write_err(const char* text, std::size_t n) {
+    ssize_t ignored = write(STDERR_FILENO, text, n);
     (void)ignored;
 }
+void write_err(const std::string& text) { write_err(text.data(), text.size()); }
 
 // The parent of process `pid`, from /proc/PID/stat, or -1.
 long parent_of(const char* pid) {
@@ -99,10 +107,19 @@ void end_on_signals() {
 // Called by Xlib on whichever thread saw the connection break, possibly with
 // the library's locks held: nothing here may take a lock or run exit hooks.
 extern "C" int end_on_lost_display(Display* display) {
-    write_err("rumo-a-praia: lost the connection to the X display ");
-    write_err(display ? DisplayString(display) : "");
-    write_err("; the game ends\n");
+    write_err(lost_before);
+    const char* name = display ? DisplayString(display) : "";
+    write_err(name, std::strlen(name));
+    write_err(lost_after);
     _exit(1);
+}
+
+void translate_lost_display() {
+    const std::string line = std::string("rumo-a-praia: ") +
+                             _("lost the connection to the X display %s; the game ends") + "\n";
+    const std::size_t at = line.find("%s");
+    lost_before = line.substr(0, at);
+    lost_after = at == std::string::npos ? "" : line.substr(at + 2);
 }
 } // namespace
 
@@ -139,6 +156,7 @@ void end_quietly_without_game() {
 }
 
 void install_end_handlers() {
+    translate_lost_display();
     end_on_signals();
     XSetIOErrorHandler(end_on_lost_display);
 }

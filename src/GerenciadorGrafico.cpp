@@ -2,6 +2,7 @@
 
 #include "EndHandlers.h"
 #include "Picture.h"
+#include "Translation.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -66,16 +67,17 @@ void wrap(const std::string& part, std::string& out) {
 void report_no_display() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
-        std::fputs("rumo-a-praia: cannot open the game's window: DISPLAY is not set, so there is "
-                   "no X display to open it on. Start the game from a graphical desktop session, "
-                   "or set DISPLAY to the X display to use (DISPLAY=:0, for one).\n",
-                   stderr);
+        std::fprintf(stderr, "rumo-a-praia: %s\n",
+                     _("cannot open the game's window: DISPLAY is not set, so there is no X "
+                       "display to open it on. Start the game from a graphical desktop session, "
+                       "or set DISPLAY to the X display to use (DISPLAY=:0, for one)."));
     else
-        std::fprintf(stderr,
-                     "rumo-a-praia: cannot open the game's window on the X display \"%s\" (the "
-                     "value of DISPLAY). Check that this X server is running and lets this user "
-                     "in, or set DISPLAY to another display.\n",
-                     display);
+        std::fprintf(stderr, "rumo-a-praia: %s\n",
+                     format_text(_("cannot open the game's window on the X display \"%s\" (the "
+                                   "value of DISPLAY). Check that this X server is running and "
+                                   "lets this user in, or set DISPLAY to another display."),
+                                 display)
+                         .c_str());
 }
 } // namespace
 
@@ -97,6 +99,7 @@ void GerenciadorGrafico::init() {
     install_timer();
     install_keyboard();
     install_mouse();
+    keep_only_messages_locale();
     // Before anything is drawn, and with no library call of its own.
     check_pictures();
 }

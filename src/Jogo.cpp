@@ -1,6 +1,7 @@
 #include "Jogo.h"
 
 #include "GerenciadorGrafico.h"
+#include "Translation.h"
 
 #include <allegro.h>
 
@@ -11,7 +12,7 @@ Jogo::~Jogo() { destroy_bitmap(buffer); }
 
 void Jogo::Inicializar() {
     buffer = create_bitmap(800, 600);
-    if (!buffer) GerenciadorGrafico::fail("not enough memory for the 800 x 600 back buffer");
+    if (!buffer) GerenciadorGrafico::fail(_("not enough memory for the 800 x 600 back buffer"));
     mapa.setbuffer(buffer);
     mapa.Inicializar();
 }

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "FramePacer.h"
+#include "Translation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,33 +12,33 @@
 #endif
 
 namespace {
-const char* const kUsage = "usage: rumo-a-praia [--fps N] [--help] [--version]";
+const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [--help] [--version]");
 
 const char* const kHelp =
-    "usage: rumo-a-praia [--fps N] [--help] [--version]\n"
-    "Rumo à Praia: two boats travel together from the sea to the beach, steered\n"
-    "by two players on one keyboard, in an 800 x 600 window.\n"
-    "\n"
-    "  --fps N     show at most N frames a second (1 to 1000). Without it the\n"
-    "              game runs as fast as the machine draws, as designed: a boat\n"
-    "              moves one pixel a frame, so it crosses the 800-pixel screen\n"
-    "              in under a second on a current machine. The player's pace is\n"
-    "              --fps 200, about 4 seconds a crossing; the desktop menu's\n"
-    "              entry and scripts/play.sh start the game at that pace.\n"
-    "  -h, --help  print this help and exit\n"
-    "  --version   print the version and exit\n"
-    "\n"
-    "Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D.\n"
-    "In the menus, the arrow keys move the highlight and Enter chooses; the\n"
-    "left mouse button works too. Escape during play opens the exit dialog;\n"
-    "Escape in the root menu quits at once. Escape in the credits goes back to\n"
-    "the root menu, and held longer than a tenth of a second it quits from there.\n"
-    "\n"
-    "The game reads its pictures from Arquivos/Imagens below the folder it is\n"
-    "started from; the installed command starts it from the right folder.\n";
+    // TRANSLATORS: follows the usage line; keep the lines within 80 columns.
+    N_("Rumo à Praia: two boats travel together from the sea to the beach, steered\n"
+       "by two players on one keyboard, in an 800 x 600 window.\n"
+       "\n"
+       "  --fps N     show at most N frames a second (1 to 1000). Without it the\n"
+       "              game runs as fast as the machine draws, as designed: a boat\n"
+       "              moves one pixel a frame, so it crosses the 800-pixel screen\n"
+       "              in under a second on a current machine. The player's pace is\n"
+       "              --fps 200, about 4 seconds a crossing; the desktop menu's\n"
+       "              entry and scripts/play.sh start the game at that pace.\n"
+       "  -h, --help  print this help and exit\n"
+       "  --version   print the version and exit\n"
+       "\n"
+       "Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D.\n"
+       "In the menus, the arrow keys move the highlight and Enter chooses; the\n"
+       "left mouse button works too. Escape during play opens the exit dialog;\n"
+       "Escape in the root menu quits at once. Escape in the credits goes back to\n"
+       "the root menu, and held longer than a tenth of a second it quits from there.\n"
+       "\n"
+       "The game reads its pictures from Arquivos/Imagens below the folder it is\n"
+       "started from; the installed command starts it from the right folder.\n");
 
 int usage_error(const std::string& problem) {
-    std::fprintf(stderr, "rumo-a-praia: %s; %s\n", problem.c_str(), kUsage);
+    std::fprintf(stderr, "rumo-a-praia: %s; %s\n", problem.c_str(), _(kUsage));
     return 2;
 }
 
@@ -61,28 +62,28 @@ int read_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
+            std::printf("%s\n%s", _(kUsage), _(kHelp));
             return 0;
         }
         if (arg == "--version") {
-            std::puts("rumo-a-praia " RUMO_VERSION);
+            // TRANSLATORS: the command's name and its version number.
+            std::printf(_("rumo-a-praia %s\n"), RUMO_VERSION);
             return 0;
         }
         if (arg == "--fps" || arg.rfind("--fps=", 0) == 0) {
             const char* value = nullptr;
             if (arg == "--fps") {
-                if (i + 1 >= argc) return usage_error("--fps needs a number of frames a second");
+                if (i + 1 >= argc) return usage_error(_("--fps needs a number of frames a second"));
                 value = argv[++i];
             } else {
                 value = argv[i] + 6;
             }
             if (!parse_rate(value, rate))
                 return usage_error(
-                    std::string("--fps takes a whole number from 1 to 1000, not \"") + value +
-                    "\"");
+                    format_text(_("--fps takes a whole number from 1 to 1000, not \"%s\""), value));
             continue;
         }
-        return usage_error("unknown option \"" + arg + "\"");
+        return usage_error(format_text(_("unknown option \"%s\""), arg.c_str()));
     }
     if (rate > 0) set_frame_rate(rate);
     return -1;

@@ -2,6 +2,7 @@
 #include "EndHandlers.h"
 #include "Options.h"
 #include "Principal.h"
+#include "Translation.h"
 
 #include <allegro.h>
 
@@ -14,6 +15,7 @@ void play(void*) {
 
 int main(int argc, char** argv) {
     block_end_signals();
+    start_translations();
     const int status = read_options(argc, argv);
     if (status >= 0) {
         end_quietly_without_game();

@@ -2,11 +2,13 @@
 # scripts/play.sh starts the game from the folder that holds Arquivos, at
 # the player's pace (--fps 200) when given no argument, and hands any
 # arguments over unchanged. RUMO_PLAY_GAME points it at a stand-in that
-# records what it got, then at the game of this build.
-# Usage: play_script_test.sh SOURCE_DIR GAME
+# records what it got, then at the game of this build, which answers in the
+# player's language.
+# Usage: play_script_test.sh SOURCE_DIR GAME LOCALES
 set -u
 source=$1
 game=$2
+locales=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/cli-play.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -46,11 +48,19 @@ status=$?
 if [ "$status" -ne 0 ] || ! echo "$out" | grep -q '^usage: rumo-a-praia'; then
     fail "--help: status $status, $out"
 fi
-err=$(RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --frobnicate 2>&1 >/dev/null)
-status=$?
-if [ "$status" -ne 2 ] || ! echo "$err" | grep -q '^rumo-a-praia: unknown option "--frobnicate"'; then
-    fail "--frobnicate: status $status, $err"
-fi
+# In the player's language, from the catalogs the build tree keeps beside
+# the game.
+while IFS='|' read -r locale expected; do
+    err=$(LOCPATH=$locales LANG=$locale RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --frobnicate 2>&1 >/dev/null)
+    status=$?
+    if [ "$status" -ne 2 ] || ! echo "$err" | grep -q "^rumo-a-praia: $expected"; then
+        fail "--frobnicate under $locale: status $status, $err"
+    fi
+done <<'EOF_CASES'
+C.UTF-8|unknown option "--frobnicate"
+en_US.UTF-8|unknown option "--frobnicate"
+pt_BR.UTF-8|opção desconhecida "--frobnicate"
+EOF_CASES
 
 [ "$failures" -eq 0 ] || exit 1
 echo "play.sh: --fps 200 with no argument, every argument handed over unchanged"

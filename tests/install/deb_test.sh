@@ -38,7 +38,7 @@ actual=$(dpkg-deb --contents "$deb" |
          $1 ~ /^l/ { print f, "->", $8 }' |
     LC_ALL=C sort)
 expected=$(expected_layout "$layout" |
-    sed 's|^\(share/man/man6/rumo-a-praia\.6\) |\1.gz |; s|^\(share/doc/rumo-a-praia/changelog\) |\1.gz |' |
+    sed 's|^\(share/man/\([a-z_]*/\)\{0,1\}man6/rumo-a-praia\.6\) |\1.gz |; s|^\(share/doc/rumo-a-praia/changelog\) |\1.gz |' |
     LC_ALL=C sort)
 diff <(echo "$expected") <(echo "$actual") || fail "package files differ (< expected, > packaged)"
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The installed desktop entry passes desktop-file-validate (hints are shown
-# but do not fail) and starts the game at the player's pace.
+# but do not fail), starts the game at the player's pace and says its name,
+# kind, comment and keywords in every language the game has a catalog for.
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
@@ -20,4 +21,15 @@ fi
 # The desktop menu starts the game at the player's pace.
 grep -Eq '^Exec=.*/games/rumo-a-praia"? --fps 200$' "$entry" ||
     fail "$entry does not start the game at --fps 200: $(grep '^Exec=' "$entry")"
-echo "$entry validates and starts the game at --fps 200"
+languages=0
+for catalog in "$prefix"/share/locale/*/; do
+    lang=$(basename "$catalog")
+    # English is the text without a language; its catalog keeps it so.
+    [ "$lang" = en ] && continue
+    languages=$((languages + 1))
+    for key in Name GenericName Comment Keywords; do
+        grep -q "^$key\[$lang\]=." "$entry" || fail "$entry lacks ${key}[$lang]"
+    done
+done
+[ "$languages" -ge 1 ] || fail "no catalog installed"
+echo "$entry validates, starts the game at --fps 200, in English and $languages other languages"
