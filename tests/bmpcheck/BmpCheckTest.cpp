@@ -132,6 +132,8 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: height -3 (top-down pictures are not supported)"},
         {"WidthAbsurd", file(with32(g24, kWidth, 100000)),
          "not a readable BMP: width 100000 (at most 16384)"},
+        {"WidthOnePastTheLimit", file(with32(g24, kWidth, 16385)),
+         "not a readable BMP: width 16385 (at most 16384)"},
         {"WidthHuge", file(with32(g24, kWidth, 0x7fffffff)),
          "not a readable BMP: width 2147483647"},
         {"HeightAbsurd", file(with32(g24, kHeight, 16385)),
@@ -279,6 +281,24 @@ TEST(BmpCheckFileSystem, MissingFolderOnTheWayIsMissing) {
     write_file(dir / "plain.bmp", good24());
     EXPECT_EQ(bmp_file_problem((dir / "nowhere/x.bmp").c_str()), "missing");
     EXPECT_EQ(bmp_file_problem((dir / "plain.bmp/x.bmp").c_str()), "missing");
+}
+
+// The extension of a bare file name, one read from the working folder.
+TEST(BmpCheckFileSystem, NameWithoutAFolder) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const char* const not_bmp = "not a readable BMP: name does not end in .bmp";
+    for (const Case& c : {Case{"case.bmp", ""}, Case{"CASE.BMP", ""}, Case{"case.txt", not_bmp},
+                          Case{"bmp", not_bmp}, Case{"case.bmp.", not_bmp}}) {
+        write_file(c.name, good24());
+        EXPECT_EQ(bmp_file_problem(c.name), c.reason) << c.name;
+    }
+    fs::current_path(before);
 }
 
 // Root reads every file, so as root the check runs in a child that has
