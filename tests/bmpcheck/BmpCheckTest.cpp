@@ -271,6 +271,55 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpCheckRefuses, testing::ValuesIn(refused_cases
                              return std::string(i.param.name);
                          });
 
+// ---------------------------------------------------------------------------
+// Uncompressed paletted pictures with a short palette: a pixel naming its
+// last colour passes, one naming the next is refused, wherever it sits in
+// its byte. The pixel is in the top row, the last one the checker reads; the
+// row of nine pixels ends inside a byte at every depth.
+
+struct ShortPalette {
+    const char* name;
+    int bits, palette;
+    int x, index; // the one pixel of the top row not 0
+    bool refused;
+};
+void PrintTo(const ShortPalette& c, std::ostream* os) { *os << c.name; }
+
+class BmpCheckShortPalette : public testing::TestWithParam<ShortPalette> {};
+
+TEST_P(BmpCheckShortPalette, RefusesAPixelPastIt) {
+    TempDir dir;
+    const ShortPalette& c = GetParam();
+    Picture p{9, 2, std::vector<int>(18, 0)};
+    p.index[static_cast<std::size_t>(c.x)] = c.index;
+    Layout l;
+    l.w = p.w;
+    l.h = p.h;
+    l.bits = c.bits;
+    l.palette = c.palette;
+    write_file(dir / "case.bmp", assemble(l, rows(p, c.bits)));
+    const std::string past = "not a readable BMP: pixel colour " + std::to_string(c.index) +
+                             " is past the " + std::to_string(c.palette) + "-colour palette";
+    EXPECT_EQ(bmp_file_problem((dir / "case.bmp").c_str()), c.refused ? past : "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, BmpCheckShortPalette, testing::Values(
+    //           name                         bits palette  x  index refused
+    ShortPalette{"OneBitLastColour",             1,    1,   8,   0,  false},
+    ShortPalette{"OneBitFirstOfByte",            1,    1,   0,   1,  true},
+    ShortPalette{"OneBitLastOfByte",             1,    1,   7,   1,  true},
+    ShortPalette{"OneBitInSecondByte",           1,    1,   8,   1,  true},
+    ShortPalette{"FourBitsLastColour",           4,    3,   1,   2,  false},
+    ShortPalette{"FourBitsHighNibble",           4,    3,   0,   3,  true},
+    ShortPalette{"FourBitsLowNibble",            4,    3,   1,   3,  true},
+    ShortPalette{"FourBitsLastPixel",            4,    3,   8,   3,  true},
+    ShortPalette{"EightBitsLastColour",          8,    5,   8,   4,  false},
+    ShortPalette{"EightBitsFirstPixel",          8,    5,   0,   5,  true},
+    ShortPalette{"EightBitsLastPixel",           8,    5,   8,   5,  true}),
+    [](const testing::TestParamInfo<ShortPalette>& i) { return std::string(i.param.name); });
+// clang-format on
+
 TEST(BmpCheckFileSystem, NullOrEmptyPathIsMissing) {
     EXPECT_EQ(bmp_file_problem(nullptr), "missing");
     EXPECT_EQ(bmp_file_problem(""), "missing");
@@ -444,6 +493,43 @@ std::vector<Accepted> accepted_cases() {
     };
 }
 
+// RLE literals of every length modulo 4, each the whole picture and followed
+// by the end marker at the end of the file: the checker must take exactly
+// the bytes the reader takes. Every byte of a literal, pad included, would
+// be a run past the picture if read as a command, and a literal taken too
+// long swallows the end marker, so a count off either way is refused.
+std::vector<Accepted> rle_literal_cases() {
+    struct Literal {
+        const char* name;
+        int bits, n;
+    };
+    const Literal literals[] = {{"Rle8Literal3", 8, 3}, {"Rle8Literal4", 8, 4},
+                                {"Rle8Literal5", 8, 5}, {"Rle8Literal6", 8, 6},
+                                {"Rle4Literal3", 4, 3}, {"Rle4Literal4", 4, 4},
+                                {"Rle4Literal5", 4, 5}, {"Rle4Literal6", 4, 6}};
+    std::vector<Accepted> out;
+    for (const Literal& l : literals) {
+        Bytes stream = {0, static_cast<std::uint8_t>(l.n)};
+        std::vector<int> index;
+        for (int j = 0; j < l.n; ++j) {
+            // Colours 8 to 15 of the 16, or 129 and up of the 256: every byte is 0x80 or more.
+            const int v = l.bits == 8 ? 129 + j : 8 + j;
+            index.push_back(v % 4);
+            if (l.bits == 8)
+                stream.push_back(static_cast<std::uint8_t>(v));
+            else if (j % 2 == 0)
+                stream.push_back(static_cast<std::uint8_t>(v << 4 | 0xf));
+            else
+                stream.back() = static_cast<std::uint8_t>((stream.back() & 0xf0) | v);
+        }
+        const std::size_t bytes = l.bits == 8 ? l.n + l.n % 2 : 2 * ((l.n + 3) / 4);
+        stream.resize(2 + bytes, 0xff);
+        stream.insert(stream.end(), {0, 1});
+        out.push_back({l.name, rle(l.n, 1, l.bits, stream), grid(l.n, index)});
+    }
+    return out;
+}
+
 class BmpCheckAccepts : public testing::TestWithParam<Accepted> {
   protected:
     static void SetUpTestSuite() { start_allegro(); }
@@ -479,6 +565,10 @@ TEST_P(BmpCheckAccepts, AndTheLibraryReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BmpCheckAccepts, testing::ValuesIn(accepted_cases()),
+                         [](const testing::TestParamInfo<Accepted>& i) {
+                             return std::string(i.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(RleLiterals, BmpCheckAccepts, testing::ValuesIn(rle_literal_cases()),
                          [](const testing::TestParamInfo<Accepted>& i) {
                              return std::string(i.param.name);
                          });
