@@ -1,6 +1,6 @@
 #!/bin/sh
 # The X server goes away under a running game: the game must end within a
-# second, with one line on stderr and a non-zero status, every time.
+# second, with one line on stderr naming the display and status 1, every time.
 # Usage: lost_display_test.sh GAME DATA_DIR [REPEATS]
 set -u
 game=$1
@@ -28,7 +28,8 @@ if [ "$repeats" = --run ]; then
     fi
     game_pid=""
     lines=$(wc -l <"$workdir/err")
-    if [ "$status" -eq 0 ] || [ "$status" -gt 128 ] || [ "$lines" -ne 1 ]; then
+    line="rumo-a-praia: lost the connection to the X display $DISPLAY; the game ends"
+    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$(cat "$workdir/err")" != "$line" ]; then
         echo "run $n: status $status, $lines lines on stderr:" >&2
         cat "$workdir/err" >&2
         exit 1
