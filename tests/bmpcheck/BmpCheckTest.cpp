@@ -113,6 +113,7 @@ std::vector<Refused> refused_cases() {
         {"NameNotBmp", file(g24, "case.bmp.txt"), "not a readable BMP: name does not end in .bmp"},
         {"NameWithHash", file(g24, "case#x.bmp"), "not a readable BMP: '#' in the name"},
         {"OneByte", file({'B'}), "not a readable BMP: truncated header"},
+        {"TwoBytesNotBmp", file({'P', 'K'}), "not a readable BMP: bad signature"},
         {"TruncatedFileHeader", file(cut(g24, 10)), "not a readable BMP: truncated header"},
         {"TruncatedInfoHeader", file(cut(g24, 40)), "not a readable BMP: truncated header"},
         {"TruncatedCoreHeader", file(cut(core24, 20)), "not a readable BMP: truncated header"},
@@ -162,12 +163,17 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: unsupported bit masks for bit depth 16"},
         {"BitfieldsGreenMaskOff", file(with32(masks16, 58, 0x3e0)),
          "not a readable BMP: unsupported bit masks for bit depth 16"},
+        {"Bitfields32BlueAndGreenSwapped",
+         file(bitfields(stripes(5, 3, 4), 32, {0xff0000, 0xff, 0xff00})),
+         "not a readable BMP: unsupported bit masks for bit depth 32"},
         {"BitfieldsOffsetPastMasks", file(with32(masks16, kOffset, 70)),
          "not a readable BMP: pixel data offset 70 does not follow the bit masks"},
         {"OffsetInsideHeaders", file(with32(g24, kOffset, 20)),
          "not a readable BMP: pixel data offset 20 lies inside the headers"},
         {"OffsetPastEnd", file(with32(g24, kOffset, static_cast<std::uint32_t>(g24.size() + 1))),
          "not a readable BMP: pixel data offset 103 lies past the end of the file (102 bytes)"},
+        {"OffsetAtTheEnd", file(with32(g24, kOffset, static_cast<std::uint32_t>(g24.size()))),
+         "not a readable BMP: pixel data needs 48 bytes past offset 102, file has 102 bytes"},
         {"OffsetHuge", file(with32(g24, kOffset, 0xffffffff)),
          "not a readable BMP: pixel data offset 4294967295"},
         {"PaletteCountPastEnd", file(with32(g8, kColoursUsed, 256)),
@@ -177,6 +183,10 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: palette of 16 colours runs into the pixel data"},
         {"PaletteCountOneIntoPixels", file(with32(g8, kColoursUsed, 5)),
          "not a readable BMP: palette of 5 colours runs into the pixel data"},
+        {"OneColourIntoPixelsOf24Bits", file(with32(g24, kColoursUsed, 1)),
+         "not a readable BMP: palette of 1 colours runs into the pixel data"},
+        {"NoPixelsAfterPalette", file(cut(g8, 70)),
+         "not a readable BMP: pixel data needs 24 bytes past offset 70, file has 70 bytes"},
         {"PaletteCountAboveDepth",
          file(with32(uncompressed(stripes(5, 3, 4), 4, false, 16), kColoursUsed, 17)),
          "not a readable BMP: palette of 17 colours for bit depth 4"},
@@ -205,6 +215,9 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: pixel data needs"},
         {"TruncatedPaddingOf1Bit", file(cut(uncompressed(stripes(5, 3, 2), 1), 62 + 11)),
          "not a readable BMP: pixel data needs 12 bytes"},
+        // 33 pixels of 1 bit fill one word and one bit of the next.
+        {"TruncatedPaddingOf1BitWide", file(cut(uncompressed(stripes(33, 2, 2), 1), 62 + 15)),
+         "not a readable BMP: pixel data needs 16 bytes"},
         {"TruncatedBitfields", file(cut(masks16, masks16.size() - 2)),
          "not a readable BMP: pixel data needs"},
         // The reader's RLE decoders write without bounds checks.
@@ -232,6 +245,10 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: RLE data runs past the end of the file"},
         {"Rle8RunPastPalette", file(rle(4, 1, 8, {4, 9, 0, 1}, 4)),
          "not a readable BMP: pixel colour 9 is past the 4-colour palette"},
+        {"Rle8RunOnePastPalette", file(rle(4, 1, 8, {4, 4, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
+        {"Rle8LiteralOnePastPalette", file(rle(4, 1, 8, {0, 3, 1, 2, 4, 0, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
         {"Rle8LiteralPastPalette", file(rle(4, 1, 8, {0, 3, 1, 2, 7, 0, 0, 1}, 4)),
          "not a readable BMP: pixel colour 7 is past the 4-colour palette"},
         {"Rle8TopDown", file(with32(rle(8, 8, 8, {8, 1, 0, 1}), kHeight, neg(-8))),
@@ -248,6 +265,10 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle4RunPastPalette", file(rle(4, 1, 4, {4, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
+        {"Rle4RunOnePastPalette", file(rle(4, 1, 4, {4, 0x41, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
+        {"Rle4RunLowNibbleOnePastPalette", file(rle(4, 1, 4, {4, 0x14, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
         // A run of two shows both nibbles; one of one only the high one.
         {"Rle4RunOfTwoPastPalette", file(rle(2, 1, 4, {2, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
@@ -270,6 +291,14 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpCheckRefuses, testing::ValuesIn(refused_cases
                          [](const testing::TestParamInfo<Refused>& i) {
                              return std::string(i.param.name);
                          });
+
+// The table above matches the start of a reason; a height of 0 is no
+// top-down picture, though that reason starts the same way.
+TEST(BmpCheckRefusesExactly, HeightZero) {
+    TempDir dir;
+    write_file(dir / "case.bmp", with32(good24(), kHeight, 0));
+    EXPECT_EQ(bmp_file_problem((dir / "case.bmp").c_str()), "not a readable BMP: height 0");
+}
 
 // ---------------------------------------------------------------------------
 // Uncompressed paletted pictures with a short palette: a pixel naming its
@@ -447,6 +476,11 @@ std::vector<Accepted> accepted_cases() {
     last_colour[54 + 256 * 4] = 255; // bottom row, first pixel
     Picture last_colour_picture = p4;
     last_colour_picture.index[2 * 5] = 3;
+    // Bytes past 256 colours before the pixels are no more colours.
+    Bytes past_full = uncompressed(p4, 8);
+    past_full.insert(past_full.begin() + 54 + 256 * 4, 8, 0xee);
+    put32(past_full, kOffset, 54 + 256 * 4 + 8);
+    past_full[54 + 256 * 4 + 8] = 255;
     return {
         {"Rgb24", uncompressed(p4, 24), p4},
         {"Rgb24Wide", uncompressed(stripes(801, 2, 4), 24), stripes(801, 2, 4)},
@@ -463,6 +497,7 @@ std::vector<Accepted> accepted_cases() {
         {"Paletted1JunkAfterSecondByteBit", assemble(mono9, {0x00, 0x7f, 0xff, 0xff}),
          grid(9, {0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"Paletted8Index255", last_colour, last_colour_picture},
+        {"Paletted8Index255GapAfterFullPalette", past_full, last_colour_picture},
         {"Paletted4OddWidth", uncompressed(odd4, 4), odd4},
         {"Paletted1", uncompressed(p2, 1), p2},
         {"Paletted1Wide", uncompressed(wide2, 1), wide2},
