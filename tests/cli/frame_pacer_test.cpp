@@ -143,6 +143,22 @@ TEST(FramePacer, ARateOfOneHoldsEachFrameASecond) {
                                              start + 3 * kSecond, start + 4 * kSecond}));
 }
 
+TEST(FramePacer, ALateFrameRestartsTheScheduleFromItself) {
+    // At 10 a second, a frame drawn in 250 ms is shown at once, and the next
+    // ones are due 100 ms apart from it: not held, nothing hurried.
+    set_frame_rate(10);
+    FakeClock clock;
+    const ns start = clock.now, ms = kSecond / 1000;
+    pace_frame();
+    clock.now += 250 * ms;
+    pace_frame();
+    pace_frame();
+    pace_frame();
+    set_frame_rate(0);
+    EXPECT_EQ(clock.sleeps,
+              (std::vector<ns>{start + 100 * ms, start + 450 * ms, start + 550 * ms}));
+}
+
 TEST(FramePacer, TheOptionSetsThePace) {
     // The deadlines of two frames drawn in no time, after each command line:
     // 1/N s and 2/N s, each rounded down on its own.
