@@ -1,6 +1,6 @@
 #!/bin/sh
-# The real game with no display to open: a one-line reason on stderr and a
-# non-zero status, never a crash.
+# The real game with no display to open: the documented line on stderr and
+# status 1, never a crash.
 set -u
 game=$1
 cd "$2" || exit 1
@@ -15,12 +15,9 @@ for display in "" ":59.9"; do
         echo "DISPLAY='$display': exit status $status, expected 1" >&2
         exit 1
     fi
-    case "$err" in
-    "rumo-a-praia: cannot start the Allegro library"*) ;;
-    *)
+    if [ "$err" != "rumo-a-praia: cannot start the Allegro library (is there a display?)" ]; then
         echo "DISPLAY='$display': unexpected stderr: $err" >&2
         exit 1
-        ;;
-    esac
+    fi
 done
 echo "no display: status 1 with the reason on stderr"
