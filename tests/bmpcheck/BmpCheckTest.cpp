@@ -113,6 +113,7 @@ std::vector<Refused> refused_cases() {
         {"NameNotBmp", file(g24, "case.bmp.txt"), "not a readable BMP: name does not end in .bmp"},
         {"NameWithHash", file(g24, "case#x.bmp"), "not a readable BMP: '#' in the name"},
         {"OneByte", file({'B'}), "not a readable BMP: truncated header"},
+        {"TwoBytesNotBmp", file({'P', 'K'}), "not a readable BMP: bad signature"},
         {"TruncatedFileHeader", file(cut(g24, 10)), "not a readable BMP: truncated header"},
         {"TruncatedInfoHeader", file(cut(g24, 40)), "not a readable BMP: truncated header"},
         {"TruncatedCoreHeader", file(cut(core24, 20)), "not a readable BMP: truncated header"},
@@ -132,6 +133,8 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: height -3 (top-down pictures are not supported)"},
         {"WidthAbsurd", file(with32(g24, kWidth, 100000)),
          "not a readable BMP: width 100000 (at most 16384)"},
+        {"WidthOnePastTheLimit", file(with32(g24, kWidth, 16385)),
+         "not a readable BMP: width 16385 (at most 16384)"},
         {"WidthHuge", file(with32(g24, kWidth, 0x7fffffff)),
          "not a readable BMP: width 2147483647"},
         {"HeightAbsurd", file(with32(g24, kHeight, 16385)),
@@ -160,12 +163,17 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: unsupported bit masks for bit depth 16"},
         {"BitfieldsGreenMaskOff", file(with32(masks16, 58, 0x3e0)),
          "not a readable BMP: unsupported bit masks for bit depth 16"},
+        {"Bitfields32BlueAndGreenSwapped",
+         file(bitfields(stripes(5, 3, 4), 32, {0xff0000, 0xff, 0xff00})),
+         "not a readable BMP: unsupported bit masks for bit depth 32"},
         {"BitfieldsOffsetPastMasks", file(with32(masks16, kOffset, 70)),
          "not a readable BMP: pixel data offset 70 does not follow the bit masks"},
         {"OffsetInsideHeaders", file(with32(g24, kOffset, 20)),
          "not a readable BMP: pixel data offset 20 lies inside the headers"},
         {"OffsetPastEnd", file(with32(g24, kOffset, static_cast<std::uint32_t>(g24.size() + 1))),
          "not a readable BMP: pixel data offset 103 lies past the end of the file (102 bytes)"},
+        {"OffsetAtTheEnd", file(with32(g24, kOffset, static_cast<std::uint32_t>(g24.size()))),
+         "not a readable BMP: pixel data needs 48 bytes past offset 102, file has 102 bytes"},
         {"OffsetHuge", file(with32(g24, kOffset, 0xffffffff)),
          "not a readable BMP: pixel data offset 4294967295"},
         {"PaletteCountPastEnd", file(with32(g8, kColoursUsed, 256)),
@@ -175,6 +183,10 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: palette of 16 colours runs into the pixel data"},
         {"PaletteCountOneIntoPixels", file(with32(g8, kColoursUsed, 5)),
          "not a readable BMP: palette of 5 colours runs into the pixel data"},
+        {"OneColourIntoPixelsOf24Bits", file(with32(g24, kColoursUsed, 1)),
+         "not a readable BMP: palette of 1 colours runs into the pixel data"},
+        {"NoPixelsAfterPalette", file(cut(g8, 70)),
+         "not a readable BMP: pixel data needs 24 bytes past offset 70, file has 70 bytes"},
         {"PaletteCountAboveDepth",
          file(with32(uncompressed(stripes(5, 3, 4), 4, false, 16), kColoursUsed, 17)),
          "not a readable BMP: palette of 17 colours for bit depth 4"},
@@ -203,6 +215,9 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: pixel data needs"},
         {"TruncatedPaddingOf1Bit", file(cut(uncompressed(stripes(5, 3, 2), 1), 62 + 11)),
          "not a readable BMP: pixel data needs 12 bytes"},
+        // 33 pixels of 1 bit fill one word and one bit of the next.
+        {"TruncatedPaddingOf1BitWide", file(cut(uncompressed(stripes(33, 2, 2), 1), 62 + 15)),
+         "not a readable BMP: pixel data needs 16 bytes"},
         {"TruncatedBitfields", file(cut(masks16, masks16.size() - 2)),
          "not a readable BMP: pixel data needs"},
         // The reader's RLE decoders write without bounds checks.
@@ -230,6 +245,10 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: RLE data runs past the end of the file"},
         {"Rle8RunPastPalette", file(rle(4, 1, 8, {4, 9, 0, 1}, 4)),
          "not a readable BMP: pixel colour 9 is past the 4-colour palette"},
+        {"Rle8RunOnePastPalette", file(rle(4, 1, 8, {4, 4, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
+        {"Rle8LiteralOnePastPalette", file(rle(4, 1, 8, {0, 3, 1, 2, 4, 0, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
         {"Rle8LiteralPastPalette", file(rle(4, 1, 8, {0, 3, 1, 2, 7, 0, 0, 1}, 4)),
          "not a readable BMP: pixel colour 7 is past the 4-colour palette"},
         {"Rle8TopDown", file(with32(rle(8, 8, 8, {8, 1, 0, 1}), kHeight, neg(-8))),
@@ -246,6 +265,10 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: RLE data runs past the picture"},
         {"Rle4RunPastPalette", file(rle(4, 1, 4, {4, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
+        {"Rle4RunOnePastPalette", file(rle(4, 1, 4, {4, 0x41, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
+        {"Rle4RunLowNibbleOnePastPalette", file(rle(4, 1, 4, {4, 0x14, 0, 1}, 4)),
+         "not a readable BMP: pixel colour 4 is past the 4-colour palette"},
         // A run of two shows both nibbles; one of one only the high one.
         {"Rle4RunOfTwoPastPalette", file(rle(2, 1, 4, {2, 0x15, 0, 1}, 4)),
          "not a readable BMP: pixel colour 5 is past the 4-colour palette"},
@@ -269,6 +292,63 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpCheckRefuses, testing::ValuesIn(refused_cases
                              return std::string(i.param.name);
                          });
 
+// The table above matches the start of a reason; a height of 0 is no
+// top-down picture, though that reason starts the same way.
+TEST(BmpCheckRefusesExactly, HeightZero) {
+    TempDir dir;
+    write_file(dir / "case.bmp", with32(good24(), kHeight, 0));
+    EXPECT_EQ(bmp_file_problem((dir / "case.bmp").c_str()), "not a readable BMP: height 0");
+}
+
+// ---------------------------------------------------------------------------
+// Uncompressed paletted pictures with a short palette: a pixel naming its
+// last colour passes, one naming the next is refused, wherever it sits in
+// its byte. The pixel is in the top row, the last one the checker reads; the
+// row of nine pixels ends inside a byte at every depth.
+
+struct ShortPalette {
+    const char* name;
+    int bits, palette;
+    int x, index; // the one pixel of the top row not 0
+    bool refused;
+};
+void PrintTo(const ShortPalette& c, std::ostream* os) { *os << c.name; }
+
+class BmpCheckShortPalette : public testing::TestWithParam<ShortPalette> {};
+
+TEST_P(BmpCheckShortPalette, RefusesAPixelPastIt) {
+    TempDir dir;
+    const ShortPalette& c = GetParam();
+    Picture p{9, 2, std::vector<int>(18, 0)};
+    p.index[static_cast<std::size_t>(c.x)] = c.index;
+    Layout l;
+    l.w = p.w;
+    l.h = p.h;
+    l.bits = c.bits;
+    l.palette = c.palette;
+    write_file(dir / "case.bmp", assemble(l, rows(p, c.bits)));
+    const std::string past = "not a readable BMP: pixel colour " + std::to_string(c.index) +
+                             " is past the " + std::to_string(c.palette) + "-colour palette";
+    EXPECT_EQ(bmp_file_problem((dir / "case.bmp").c_str()), c.refused ? past : "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, BmpCheckShortPalette, testing::Values(
+    //           name                         bits palette  x  index refused
+    ShortPalette{"OneBitLastColour",             1,    1,   8,   0,  false},
+    ShortPalette{"OneBitFirstOfByte",            1,    1,   0,   1,  true},
+    ShortPalette{"OneBitLastOfByte",             1,    1,   7,   1,  true},
+    ShortPalette{"OneBitInSecondByte",           1,    1,   8,   1,  true},
+    ShortPalette{"FourBitsLastColour",           4,    3,   1,   2,  false},
+    ShortPalette{"FourBitsHighNibble",           4,    3,   0,   3,  true},
+    ShortPalette{"FourBitsLowNibble",            4,    3,   1,   3,  true},
+    ShortPalette{"FourBitsLastPixel",            4,    3,   8,   3,  true},
+    ShortPalette{"EightBitsLastColour",          8,    5,   8,   4,  false},
+    ShortPalette{"EightBitsFirstPixel",          8,    5,   0,   5,  true},
+    ShortPalette{"EightBitsLastPixel",           8,    5,   8,   5,  true}),
+    [](const testing::TestParamInfo<ShortPalette>& i) { return std::string(i.param.name); });
+// clang-format on
+
 TEST(BmpCheckFileSystem, NullOrEmptyPathIsMissing) {
     EXPECT_EQ(bmp_file_problem(nullptr), "missing");
     EXPECT_EQ(bmp_file_problem(""), "missing");
@@ -279,6 +359,24 @@ TEST(BmpCheckFileSystem, MissingFolderOnTheWayIsMissing) {
     write_file(dir / "plain.bmp", good24());
     EXPECT_EQ(bmp_file_problem((dir / "nowhere/x.bmp").c_str()), "missing");
     EXPECT_EQ(bmp_file_problem((dir / "plain.bmp/x.bmp").c_str()), "missing");
+}
+
+// The extension of a bare file name, one read from the working folder.
+TEST(BmpCheckFileSystem, NameWithoutAFolder) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const char* const not_bmp = "not a readable BMP: name does not end in .bmp";
+    for (const Case& c : {Case{"case.bmp", ""}, Case{"CASE.BMP", ""}, Case{"case.txt", not_bmp},
+                          Case{"bmp", not_bmp}, Case{"case.bmp.", not_bmp}}) {
+        write_file(c.name, good24());
+        EXPECT_EQ(bmp_file_problem(c.name), c.reason) << c.name;
+    }
+    fs::current_path(before);
 }
 
 // Root reads every file, so as root the check runs in a child that has
@@ -378,6 +476,11 @@ std::vector<Accepted> accepted_cases() {
     last_colour[54 + 256 * 4] = 255; // bottom row, first pixel
     Picture last_colour_picture = p4;
     last_colour_picture.index[2 * 5] = 3;
+    // Bytes past 256 colours before the pixels are no more colours.
+    Bytes past_full = uncompressed(p4, 8);
+    past_full.insert(past_full.begin() + 54 + 256 * 4, 8, 0xee);
+    put32(past_full, kOffset, 54 + 256 * 4 + 8);
+    past_full[54 + 256 * 4 + 8] = 255;
     return {
         {"Rgb24", uncompressed(p4, 24), p4},
         {"Rgb24Wide", uncompressed(stripes(801, 2, 4), 24), stripes(801, 2, 4)},
@@ -394,6 +497,7 @@ std::vector<Accepted> accepted_cases() {
         {"Paletted1JunkAfterSecondByteBit", assemble(mono9, {0x00, 0x7f, 0xff, 0xff}),
          grid(9, {0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"Paletted8Index255", last_colour, last_colour_picture},
+        {"Paletted8Index255GapAfterFullPalette", past_full, last_colour_picture},
         {"Paletted4OddWidth", uncompressed(odd4, 4), odd4},
         {"Paletted1", uncompressed(p2, 1), p2},
         {"Paletted1Wide", uncompressed(wide2, 1), wide2},
@@ -422,6 +526,43 @@ std::vector<Accepted> accepted_cases() {
         // A run of one pixel uses only the high nibble.
         {"Rle4SinglePixelRuns", rle(2, 1, 4, {1, 0x2f, 1, 0x1f, 0, 1}, 4), grid(2, {2, 1})},
     };
+}
+
+// RLE literals of every length modulo 4, each the whole picture and followed
+// by the end marker at the end of the file: the checker must take exactly
+// the bytes the reader takes. Every byte of a literal, pad included, would
+// be a run past the picture if read as a command, and a literal taken too
+// long swallows the end marker, so a count off either way is refused.
+std::vector<Accepted> rle_literal_cases() {
+    struct Literal {
+        const char* name;
+        int bits, n;
+    };
+    const Literal literals[] = {{"Rle8Literal3", 8, 3}, {"Rle8Literal4", 8, 4},
+                                {"Rle8Literal5", 8, 5}, {"Rle8Literal6", 8, 6},
+                                {"Rle4Literal3", 4, 3}, {"Rle4Literal4", 4, 4},
+                                {"Rle4Literal5", 4, 5}, {"Rle4Literal6", 4, 6}};
+    std::vector<Accepted> out;
+    for (const Literal& l : literals) {
+        Bytes stream = {0, static_cast<std::uint8_t>(l.n)};
+        std::vector<int> index;
+        for (int j = 0; j < l.n; ++j) {
+            // Colours 8 to 15 of the 16, or 129 and up of the 256: every byte is 0x80 or more.
+            const int v = l.bits == 8 ? 129 + j : 8 + j;
+            index.push_back(v % 4);
+            if (l.bits == 8)
+                stream.push_back(static_cast<std::uint8_t>(v));
+            else if (j % 2 == 0)
+                stream.push_back(static_cast<std::uint8_t>(v << 4 | 0xf));
+            else
+                stream.back() = static_cast<std::uint8_t>((stream.back() & 0xf0) | v);
+        }
+        const std::size_t bytes = l.bits == 8 ? l.n + l.n % 2 : 2 * ((l.n + 3) / 4);
+        stream.resize(2 + bytes, 0xff);
+        stream.insert(stream.end(), {0, 1});
+        out.push_back({l.name, rle(l.n, 1, l.bits, stream), grid(l.n, index)});
+    }
+    return out;
 }
 
 class BmpCheckAccepts : public testing::TestWithParam<Accepted> {
@@ -459,6 +600,10 @@ TEST_P(BmpCheckAccepts, AndTheLibraryReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BmpCheckAccepts, testing::ValuesIn(accepted_cases()),
+                         [](const testing::TestParamInfo<Accepted>& i) {
+                             return std::string(i.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(RleLiterals, BmpCheckAccepts, testing::ValuesIn(rle_literal_cases()),
                          [](const testing::TestParamInfo<Accepted>& i) {
                              return std::string(i.param.name);
                          });

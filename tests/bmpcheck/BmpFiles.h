@@ -122,7 +122,8 @@ inline Bytes assemble(const Layout& l, const Bytes& pixels) {
     return b;
 }
 
-// Uncompressed rows, bottom-up, padded to 4 bytes.
+// Uncompressed rows, bottom-up, padded to 4 bytes. At 1, 4 and 8 bits the
+// indices are written as they are, so a picture may name colours past colours().
 inline Bytes rows(const Picture& p, int bits, std::uint32_t red_mask = 0x7c00) {
     const auto& c = colours();
     Bytes out;
@@ -130,7 +131,7 @@ inline Bytes rows(const Picture& p, int bits, std::uint32_t red_mask = 0x7c00) {
         Bytes row;
         for (int x = 0; x < p.w; ++x) {
             int i = p.at(x, y);
-            Rgb col = c[static_cast<std::size_t>(i)];
+            Rgb col = bits > 8 ? c[static_cast<std::size_t>(i)] : Rgb{};
             if (bits == 1) {
                 if (x % 8 == 0) row.push_back(0);
                 row.back() = static_cast<std::uint8_t>(row.back() | (i << (7 - x % 8)));

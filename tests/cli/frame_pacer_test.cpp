@@ -2,12 +2,14 @@
 // drawing and every sleep move time exactly and nothing else does, and the
 // rate it holds on the real monotonic clock.
 #include "FramePacer.h"
+#include "Options.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 #include <time.h>
 #include <vector>
@@ -130,6 +132,43 @@ TEST_F(PacerSchedule, NothingAtAllWithoutARate) {
             pace_frame();
         EXPECT_EQ(fake_clock::sleeps, 0) << "after a rate of " << rate;
         EXPECT_EQ(fake_clock::now, before);
+    }
+}
+
+TEST_F(PacerSchedule, TheOptionSetsThePace) {
+    // What the command line asks for reaches the pacer: two frames drawn in
+    // no time are presented 1/N s and 2/N s after the first (to the
+    // nanosecond); unpaced, none is held.
+    struct Case {
+        std::vector<std::string> args;
+        ns rate; // 0: unpaced
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"--fps", "1"}, 1},
+        {{"--fps=1"}, 1},
+        {{"--fps", "60"}, 60},
+        {{"--fps", "1000"}, 1000},
+    };
+    constexpr ns kSecond = 1000 * kMs;
+    for (const Case& c : cases) {
+        std::vector<char*> argv = {const_cast<char*>("rumo-a-praia")};
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        set_frame_rate(0);
+        ASSERT_EQ(read_options(static_cast<int>(argv.size()), argv.data()), -1);
+        pace_frame();
+        const ns start = fake_clock::now;
+        std::vector<ns> times;
+        for (int frame = 0; frame < 2; ++frame) {
+            pace_frame();
+            times.push_back(fake_clock::now - start);
+        }
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const ns ideal = c.rate ? static_cast<ns>(k + 1) * kSecond / c.rate : 0;
+            EXPECT_LE(std::abs(times[k] - ideal), 1)
+                << testing::PrintToString(c.args) << ", frame " << k + 1;
+        }
     }
 }
 

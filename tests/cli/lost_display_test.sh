@@ -1,10 +1,10 @@
 #!/bin/sh
 # The X server goes away under a running game: the game must end within a
-# second, with one line on stderr and a non-zero status, every time. The
-# server goes at moments the test has seen come, each counted by bench's
-# present counter: right after the first frame, in the root menu's loop and
-# in play; shut down cleanly once and killed once at each. A moment that
-# never comes fails the run.
+# second, with status 1 and one line on stderr naming the display, every
+# time. The server goes at moments the test has seen come, each counted by
+# bench's present counter: right after the first frame, in the root menu's
+# loop and in play; shut down cleanly once and killed once at each. A moment
+# that never comes fails the run.
 # Usage: lost_display_test.sh GAME DATA_DIR PRESENT_COUNTER
 set -u
 game=$1
@@ -63,7 +63,8 @@ if [ "${4:-}" = --run ]; then
     fi
     game_pid=""
     lines=$(wc -l <"$workdir/err")
-    if [ "$status" -eq 0 ] || [ "$status" -gt 128 ] || [ "$lines" -ne 1 ]; then
+    line="rumo-a-praia: lost the connection to the X display $DISPLAY; the game ends"
+    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$(cat "$workdir/err")" != "$line" ]; then
         echo "$moment, server $how: status $status, $lines lines on stderr:" >&2
         cat "$workdir/err" >&2
         exit 1

@@ -5,12 +5,15 @@
 
 #include <allegro.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -101,12 +104,42 @@ TEST_F(PictureMessage, HintFollowsTheCause) {
     }
 }
 
+// Root reads every file, so as root the picture is loaded by a child that
+// has become the unprivileged user "nobody".
+void drop_privileges() {
+    if (geteuid() != 0) return;
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+        std::fputs("cannot become the unprivileged user\n", stderr);
+        std::_Exit(3);
+    }
+}
+
+// Whether the unprivileged user can read `path` at all: without that the
+// refusal below proves nothing.
+bool readable_without_privileges(const fs::path& path) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        drop_privileges();
+        std::_Exit(access(path.c_str(), R_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST_F(PictureMessage, UnreadableFileSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     write(file(), picture(62, 31));
+    if (!readable_without_privileges(file()))
+        GTEST_SKIP() << "an unprivileged user cannot reach " << dir << ": set TMPDIR to one it can";
     fs::permissions(file(), fs::perms::none);
-    EXPECT_EXIT(load_picture(kPath, 62, 31), ::testing::ExitedWithCode(1),
-                message("unreadable", ".* is there but cannot be read: check its permissions"));
+    EXPECT_EXIT(
+        {
+            drop_privileges();
+            load_picture(kPath, 62, 31);
+        },
+        ::testing::ExitedWithCode(1),
+        message("unreadable", ".* is there but cannot be read: check its permissions"));
 }
 
 // The box's lines: parts on lines of their own, words carried over, a word

@@ -1,10 +1,10 @@
 #!/bin/sh
-# The real game with no display to open: one line on stderr that says which
-# display was tried and what to do, a non-zero status, never a crash.
+# The real game with no display to open: status 1 and the documented line on
+# stderr, which says which display was tried and what to do; never a crash.
 set -u
 game=$1
 cd "$2" || exit 1
-# DISPLAY | what the line must say (grep -E)
+# DISPLAY | the whole line, as documented
 while IFS='|' read -r display says; do
     if [ -z "$display" ]; then
         err=$(env -u DISPLAY "$game" 2>&1 >/dev/null)
@@ -16,8 +16,7 @@ while IFS='|' read -r display says; do
         echo "DISPLAY='$display': exit status $status, expected 1" >&2
         exit 1
     fi
-    lines=$(printf '%s\n' "$err" | wc -l)
-    if [ "$lines" -ne 1 ] || ! printf '%s\n' "$err" | grep -Eq "^rumo-a-praia: cannot open the game's window$says"; then
+    if [ "$err" != "$says" ]; then
         echo "DISPLAY='$display': unexpected stderr: $err" >&2
         exit 1
     fi
@@ -26,7 +25,7 @@ while IFS='|' read -r display says; do
         exit 1
     fi
 done <<EOF_CASES
-|: DISPLAY is not set.*Start the game from a graphical desktop session, or set DISPLAY
-:59.9| on the X display ":59\.9" \(the value of DISPLAY\)\. Check that this X server is running
+|rumo-a-praia: cannot open the game's window: DISPLAY is not set, so there is no X display to open it on. Start the game from a graphical desktop session, or set DISPLAY to the X display to use (DISPLAY=:0, for one).
+:59.9|rumo-a-praia: cannot open the game's window on the X display ":59.9" (the value of DISPLAY). Check that this X server is running and accepts this user, or set DISPLAY to another display.
 EOF_CASES
 echo "no display: status 1 with the display tried and what to do on stderr"

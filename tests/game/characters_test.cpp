@@ -209,6 +209,7 @@ TEST_F(PlayerContact, FlagsFromTheOtherPlayer) {
     const Case cases[] = {
         {"side by side, touching",             0,   0,   65,  0,   false, false, {true, false, true, false},  {true, false, false, true}},
         {"one pixel apart",                    0,   0,   66,  0,   false, false, NONE, NONE},
+        {"touching, the first one higher",     65,  0,   0,   100, false, false, {false, true, false, true},  {true, false, true, false}},
         {"same place",                         40,  40,  40,  40,  false, false, {true, false, true, false},  {true, false, true, false}},
         {"one above the other, touching",      0,   0,   0,   177, false, false, {false, true, true, false},  {true, false, true, false}},
         {"one above the other, a pixel apart", 0,   0,   0,   178, false, false, NONE, NONE},

@@ -3,12 +3,15 @@
 // Drawing is clipped to one pixel so that frames cost microseconds; every
 // rule of play still runs.
 
+#include "BigStack.h"
 #include "Harness.h"
 #include "Probe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <pthread.h>
 
 using namespace harness;
 
@@ -112,5 +115,28 @@ void long_run(long passages, long yes) {
 }
 
 TEST(LongRun, AMillionPassagesAndTenThousandNewGames) { long_run(1000000, 10000); }
+
+// The size of the stack run_on_big_stack gives its body.
+std::size_t stack_given(std::size_t bytes) {
+    std::size_t size = 0;
+    run_on_big_stack(
+        [](void* out) {
+            pthread_attr_t attributes;
+            void* low = nullptr;
+            if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+            pthread_attr_getstack(&attributes, &low, static_cast<std::size_t*>(out));
+            pthread_attr_destroy(&attributes);
+        },
+        &size, bytes);
+    return size;
+}
+
+TEST(LongRun, TheGameRunsOnTheStackItAsksFor) {
+    // 16 MiB, the smallest size that gets a thread of its own, is more than
+    // a test program's main thread has (8 MiB by default).
+    const std::size_t mib = std::size_t{1} << 20;
+    EXPECT_GE(stack_given(16 * mib), 16 * mib);
+    EXPECT_GE(stack_given(kBigStackBytes), kBigStackBytes);
+}
 
 } // namespace
