@@ -134,6 +134,10 @@ void block_end_signals() {
         if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
             sigaddset(&started_ignored, sig);
     }
+    // A display that goes away while Xlib writes to it must reach the
+    // lost-display handler as a write error, not end the game silently by
+    // SIGPIPE's default action.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void start_quiet_ends() {

@@ -10,6 +10,7 @@
 // library's too) has them blocked and the library's own handlers can never
 // run, not even while allegro_init waits on an X server that does not answer.
 // A signal that comes now waits, pending, for one of the two below.
+// SIGPIPE is ignored, so that a broken X connection is a lost display.
 void block_end_signals();
 
 // The first thing the game's thread does: starts one thread that waits for

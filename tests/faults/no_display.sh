@@ -26,6 +26,6 @@ while IFS='|' read -r display says; do
     fi
 done <<EOF_CASES
 |rumo-a-praia: cannot open the game's window: DISPLAY is not set, so there is no X display to open it on. Start the game from a graphical desktop session, or set DISPLAY to the X display to use (DISPLAY=:0, for one).
-:59.9|rumo-a-praia: cannot open the game's window on the X display ":59.9" (the value of DISPLAY). Check that this X server is running and accepts this user, or set DISPLAY to another display.
+:59.9|rumo-a-praia: cannot open the game's window on the X display ":59.9" (the value of DISPLAY). Check that this X server is running and lets this user in, or set DISPLAY to another display.
 EOF_CASES
 echo "no display: status 1 with the display tried and what to do on stderr"
