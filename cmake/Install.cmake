@@ -49,7 +49,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/rumo-a-praia-launcher.in
 # The game finds its catalogs from its own place, too.
 file(RELATIVE_PATH game_to_locale
      "/prefix/${JOGO_INSTALL_GAMELIBDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
-target_compile_definitions(rumo_game PRIVATE RUMO_LOCALE_FROM_GAME="${game_to_locale}")
+target_compile_definitions(rumo_support PRIVATE RUMO_LOCALE_FROM_GAME="${game_to_locale}")
 
 install(TARGETS rumo-a-praia RUNTIME DESTINATION ${JOGO_INSTALL_GAMELIBDIR})
 install(PROGRAMS ${PROJECT_BINARY_DIR}/install/rumo-a-praia DESTINATION ${JOGO_INSTALL_GAMESDIR})
