@@ -1,8 +1,14 @@
-# Compiler and linker flags for every target: Debian's hardening, and build
-# folders mapped out of the objects, so that two checkouts of one commit in
-# different folders build the same bytes.
+# Compiler and linker flags for every target: the sanitizers when asked for,
+# Debian's hardening, and build folders mapped out of the objects, so that
+# two checkouts of one commit in different folders build the same bytes.
 
 include(CheckCXXCompilerFlag)
+
+option(RUMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(RUMO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
 
 option(RUMO_HARDEN "Build with the hardening flags Debian uses for its packages" ON)
 if(RUMO_HARDEN AND NOT RUMO_SANITIZE)
