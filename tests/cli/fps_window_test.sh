@@ -6,7 +6,7 @@
 # Usage: fps_window_test.sh GAME DATA_DIR PRESENT_COUNTER PAUSE_COUNTER [RATE...]
 set -u
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
-# shellcheck source=../tools/game_run.sh
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
 . "$tools/game_run.sh"
 in_private_display "$@"
 game=$1

@@ -7,7 +7,7 @@
 # A caller sources this file, moves to a private display if it needs one
 # (in_private_display "$@"), then calls work_folder before it writes a file.
 tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tools" && pwd)
-# shellcheck source=../tools/game_run.sh
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
 . "$tools/game_run.sh"
 
 # The layout as "path mode" lines, mode x or -, or "path -> target" for a
