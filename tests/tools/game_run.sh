@@ -1,8 +1,8 @@
 # shellcheck shell=sh
-# Shared by the scripts that run the game, or a program like it, in a
-# window: failing with a message, a work folder, a private X server, and one
-# program at a time, $game_pid, started, waited for and ended. Whatever the
-# script leaves running or writes there goes however it ends.
+# Shared by the test and benchmark scripts that run the game, or a program
+# like it: failing with a message, a work folder, a private X server, and
+# one program at a time, $game_pid, started, waited for and ended. Whatever
+# the script leaves running or writes there goes however it ends.
 #
 # The caller sets $tools to this folder, as an absolute path, and sources
 # this file; a script that needs a display calls in_private_display "$@"
