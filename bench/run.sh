@@ -25,10 +25,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-# The window runs need an X server of their own: run again under with-xvfb.
-if [ -z "${WITH_XVFB_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$WITH_XVFB_DISPLAY" ]; then
-    exec "$root/tests/tools/with-xvfb" bash "$0" "$@"
-fi
+tools=$root/tests/tools
+# shellcheck source-path=SCRIPTDIR source=../tests/tools/game_run.sh
+. "$tools/game_run.sh"
+# The window runs need an X server of their own.
+in_private_display "$@"
 mode=all
 if [ "${1:-}" = --fps ]; then
     mode=fps
@@ -61,30 +62,11 @@ if [ "$mode" = all ]; then
 fi
 
 # ------------------------------------------------------------ real window
+# One program at a time runs in the window, the game or the bare one, as
+# game_run.sh's $game_pid.
 
-tmp=$(mktemp -d)
-child="" # the process of ours still running
-cleanup() {
-    for pid in $child; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
+work_folder bench
 now() { date +%s%N; }
-
-# Polls until a command succeeds; fails after $1 ms or as soon as the
-# process $2 has died.
-wait_for() {
-    local limit=$1 pid=$2
-    shift 2
-    local end=$(($(now) + limit * 1000000))
-    until "$@"; do
-        kill -0 "$pid" 2>/dev/null || return 1
-        [ "$(now)" -lt "$end" ] || return 1
-        sleep 0.01
-    done
-}
 
 lines() { wc -l <"$1"; }
 
@@ -95,15 +77,13 @@ logged() {
         hit && /^(p|rest) / { ok = 1; exit } END { exit !ok }' "$1"
 }
 
-gone() { ! kill -0 "$1" 2>/dev/null; }
-
 # Runs an xdotool action, then waits until the program has run a frame whose
 # logic met the input the pattern describes (see present_counter.cpp): the
 # frame ends in a present, or in a pause when the input ended a screen.
-#   seen LOG PID WHAT PATTERN XDOTOOL-ARGS...
+#   seen LOG WHAT PATTERN XDOTOOL-ARGS...
 seen() {
-    local log=$1 pid=$2 what=$3 pattern=$4
-    shift 4
+    local log=$1 what=$2 pattern=$3
+    shift 3
     local mark
     mark=$(lines "$log")
     # Now and then an event sent by xdotool never reaches the library's input
@@ -111,8 +91,8 @@ seen() {
     # press already held changes nothing).
     for _ in $(seq 10); do
         xdotool "$@"
-        wait_for 1000 "$pid" logged "$log" "$mark" "$pattern" && return 0
-        gone "$pid" && break
+        poll_until 1000 logged "$log" "$mark" "$pattern" && return 0
+        game_running || break
     done
     {
         echo "the program never saw $what; the end of its log:" >&2
@@ -128,71 +108,64 @@ at() { echo "^in [0-9]+ $1 $2 $3( |\$)"; } # the pointer at x, y with buttons b
 # until it sees a motion, and a motion sent as the window opens can go
 # unseen: moved again until a frame has met it.
 point() {
-    local log=$1 pid=$2 mark
+    local log=$1 mark
     mark=$(lines "$log")
     for _ in $(seq 20); do
         xdotool mousemove 310 310 mousemove 300 300
-        wait_for 500 "$pid" logged "$log" "$mark" "$(at 300 300 0)" && return 0
-        gone "$pid" && break
+        poll_until 500 logged "$log" "$mark" "$(at 300 300 0)" && return 0
+        game_running || break
     done
     echo "the program never saw the pointer at 300, 300" >&2
     exit 1
 }
 
-click() { # log pid x y
-    seen "$1" "$2" "the button down at $3, $4" "$(at "$3" "$4" 1)" mousedown 1
-    seen "$1" "$2" "the button up at $3, $4" "$(at "$3" "$4" 0)" mouseup 1
+click() { # log x y
+    seen "$1" "the button down at $2, $3" "$(at "$2" "$3" 1)" mousedown 1
+    seen "$1" "the button up at $2, $3" "$(at "$2" "$3" 0)" mouseup 1
 }
 
-press() { # log pid key scancode
-    seen "$1" "$2" "$3 held" " k$4( |\$)" keydown "$3"
-    seen "$1" "$2" "$3 released" "$no_keys" keyup "$3"
+press() { # log key scancode
+    seen "$1" "$2 held" " k$3( |\$)" keydown "$2"
+    seen "$1" "$2 released" "$no_keys" keyup "$2"
 }
 
 # Ends the game as a player would: Escape, "yes" in the dialog, Escape in the
-# root menu once its entry pause is over; kills it if it is still there.
+# root menu once its entry pause is over; ends it if it is still there.
 leave() {
-    local log=$1 pid=$2 mark
-    press "$log" "$pid" Escape 59
-    seen "$log" "$pid" "the pointer at 150, 480" "$(at 150 480 0)" mousemove 150 480
+    local log=$1 mark
+    press "$log" Escape 59
+    seen "$log" "the pointer at 150, 480" "$(at 150 480 0)" mousemove 150 480
     mark=$(lines "$log")
-    click "$log" "$pid" 150 480
-    wait_for 10000 "$pid" logged "$log" "$mark" '^rest [0-9]+ 200$' ||
-        echo "the root menu's entry pause never came" >&2
+    click "$log" 150 480
+    wait_for 10000 "the root menu's entry pause" logged "$log" "$mark" '^rest [0-9]+ 200$' || true
     # The game ends on this Escape, with no frame after it to log: sent again
     # each second until the game is gone.
     for _ in $(seq 10); do
         xdotool keydown Escape
-        wait_for 1000 "$pid" gone "$pid" && break
+        wait_game 1000 && break
     done
     xdotool keyup Escape
-    if ! gone "$pid"; then
-        echo "the game did not leave by its menus; killed" >&2
-        kill "$pid"
+    if [ -n "$game_pid" ]; then
+        echo "the game did not leave by its menus; ended" >&2
+        end_game 5000
     fi
-    wait "$pid" 2>/dev/null || true
 }
 
 # Starts the game with the counter preloaded and brings it to screen 1:
-#   to_screen1 LOG [GAME-OPTIONS...]; sets $child
+#   to_screen1 LOG [GAME-OPTIONS...]
 to_screen1() {
     local log=$1
     shift
     : >"$log"
     xdotool mouseup 1 || true
-    BENCH_T0=$(now) BENCH_LOG="$log" LD_PRELOAD="$counter" "$game" "$@" 2>>"$tmp/game.err" &
-    child=$!
-    wait_for 20000 "$child" grep -q '^first' "$log" || {
-        echo "the game did not present a frame" >&2
-        cat "$tmp/game.err" >&2
+    start_game "$root" env BENCH_T0="$(now)" BENCH_LOG="$log" LD_PRELOAD="$counter" "$game" "$@"
+    wait_for 20000 "the game's first frame" grep -q '^first' "$log" || {
+        cat "$work/game.err" >&2
         exit 1
     }
-    point "$log" "$child"
-    click "$log" "$child" 300 300 # "play": screen 1
-    wait_for 10000 "$child" grep -q '^load .*Barreira1.bmp' "$log" || {
-        echo "the game did not enter screen 1" >&2
-        exit 1
-    }
+    point "$log"
+    click "$log" 300 300 # "play": screen 1
+    wait_for 10000 "screen 1" grep -q '^load .*Barreira1.bmp' "$log" || exit 1
 }
 
 # Whether a present was logged at or after the CLOCK_REALTIME instant $2.
@@ -202,18 +175,17 @@ presented_after() { awk -v t="$2" '$1 == "p" && $2 >= t { ok = 1; exit } END { e
 
 # One rate: the game on screen 1 with --fps N, every present logged.
 fps_run() {
-    local n=$1 log="$tmp/fps$1.log"
+    local n=$1 log="$work/fps$1.log"
     BENCH_EVERY=1 to_screen1 "$log" --fps "$n"
     local from=$(($(now) + 1000000000))
     local to=$((from + fps_seconds * 1000000000))
-    wait_for $(((fps_seconds + 30) * 1000)) "$child" presented_after "$log" "$to" || {
+    poll_until $(((fps_seconds + 30) * 1000)) presented_after "$log" "$to" || {
         echo "the game stopped presenting at --fps $n; the end of its log:" >&2
         grep -v '^p' "$log" | tail -n 5 >&2
-        cat "$tmp/game.err" >&2
+        cat "$work/game.err" >&2
         exit 1
     }
-    leave "$log" "$child"
-    child=""
+    leave "$log"
     figures pace "$log" --fps "$n" --since "$from" --seconds "$fps_seconds"
 }
 
@@ -233,31 +205,29 @@ fi
 game_runs=() bare_runs=() # for each run: --game|--bare LOG FROM
 
 game_run() {
-    local log="$tmp/game$1.log"
+    local log="$work/game$1.log"
     to_screen1 "$log"
     local from=$(($(now) + 1000000000))
     local to=$((from + seconds * 1000000000))
-    wait_for $(((seconds + 30) * 1000)) "$child" presented_after "$log" "$to" || {
+    poll_until $(((seconds + 30) * 1000)) presented_after "$log" "$to" || {
         echo "the game stopped presenting" >&2
         exit 1
     }
-    leave "$log" "$child"
-    child=""
+    leave "$log"
     game_runs+=(--game "$log" "$from")
 }
 
 bare_run() {
-    local log="$tmp/bare$1.log"
+    local log="$work/bare$1.log"
     : >"$log"
-    BENCH_T0=$(now) BENCH_LOG="$log" LD_PRELOAD="$counter" \
-        "$build/bench/bench_bare_window" $((seconds + 2)).5 &
-    local pid=$!
-    child=$pid
-    wait_for 20000 "$pid" grep -q '^first' "$log" || { echo "the bare program did not present a frame" >&2; exit 1; }
-    point "$log" "$pid"
+    start_game "$root" env BENCH_T0="$(now)" BENCH_LOG="$log" LD_PRELOAD="$counter" \
+        "$build/bench/bench_bare_window" $((seconds + 2)).5
+    wait_for 20000 "the bare program's first frame" grep -q '^first' "$log" || exit 1
+    point "$log"
     local from=$(($(now) + 1000000000))
-    wait "$pid"
-    child=""
+    wait_for $(((seconds + 30) * 1000)) "the bare program's end" game_ended || exit 1
+    reap_game
+    [ "$status" -eq 0 ] || { cat "$work/game.err" >&2; exit 1; }
     bare_runs+=(--bare "$log" "$from")
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small BMP files built in memory, shared by the checker's tests and the
-// fuzzer's seed corpus.
+// Small BMP files built in memory, and where each header field lies, shared
+// by every test that writes, patches or reads BMP files and by the fuzzer's
+// seed corpus.
 
 #include <cstdint>
 #include <fstream>
@@ -12,6 +13,12 @@
 namespace bmpfiles {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Field offsets: the 14-byte file header, then the 40-byte header, its bit
+// masks after it; the 12-byte header has 16-bit width and height instead.
+constexpr std::size_t kFileSize = 2, kOffset = 10, kInfoSize = 14, kWidth = 18, kHeight = 22,
+                      kBits = 28, kCompression = 30, kColoursUsed = 46, kMasks = 54;
+constexpr std::size_t kCoreWidth = 18, kCoreHeight = 20;
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -47,6 +54,12 @@ inline void put16(Bytes& b, std::size_t at, std::uint32_t v) {
 inline void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     put16(b, at, v & 0xffff);
     put16(b, at + 2, v >> 16);
+}
+inline std::uint32_t get16(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8);
+}
+inline std::uint32_t get32(const Bytes& b, std::size_t at) {
+    return get16(b, at) | get16(b, at + 2) << 16;
 }
 inline void add16(Bytes& b, std::uint32_t v) {
     b.resize(b.size() + 2);
@@ -116,9 +129,9 @@ inline Bytes assemble(const Layout& l, const Bytes& pixels) {
         b.push_back(col.r);
         if (!l.core) b.push_back(0);
     }
-    put32(b, 10, static_cast<std::uint32_t>(b.size()));
+    put32(b, kOffset, static_cast<std::uint32_t>(b.size()));
     b.insert(b.end(), pixels.begin(), pixels.end());
-    put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    put32(b, kFileSize, static_cast<std::uint32_t>(b.size()));
     return b;
 }
 

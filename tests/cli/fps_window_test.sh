@@ -5,7 +5,10 @@
 # present_log.py.
 # Usage: fps_window_test.sh GAME DATA_DIR PRESENT_COUNTER PAUSE_COUNTER [RATE...]
 set -u
-[ -n "${WITH_XVFB_PID:-}" ] || exec "$(dirname "$0")/../tools/with-xvfb" sh "$0" "$@"
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
+. "$tools/game_run.sh"
+in_private_display "$@"
 game=$1
 data=$2
 counter=$3
@@ -13,48 +16,34 @@ pauses=$4
 shift 4
 rates=${*:-60 100}
 seconds=3 # measured at each rate, after half a second to settle
-# shellcheck source=common.sh
-. "$(dirname "$0")/common.sh"
-
-# A sanitizer build's runtime has to come first among the preloaded libraries.
-preload="$counter $pauses"
-asan=$(ldd "$game" | awk '$1 ~ /^libasan\.so/ { print $3 }')
-[ -n "$asan" ] && preload="$asan $preload"
+work_folder cli-fps-window
+preload=$(preload_for "$game" "$counter" "$pauses")
 
 presents() { grep -c '^p ' "$1"; }
+has_presents() { [ "$(presents "$1")" -ge "$2" ]; }
 
 # Starts the game with both counters preloaded, every present logged to $1.
 start() {
     log=$1
     shift
     : >"$log"
-    (cd "$data" && BENCH_EVERY=1 BENCH_LOG="$log" LD_PRELOAD="$preload" exec "$game" "$@") \
-        2>"$workdir/err" &
-    game_pid=$!
+    start_game "$data" env BENCH_EVERY=1 BENCH_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
 }
 
 # Waits (at most $2 s) until log $1 holds $3 presents.
 wait_for_presents() {
-    i=0
-    while [ "$(presents "$1")" -lt "$3" ]; do
-        i=$((i + 1))
-        if [ "$i" -gt $(($2 * 10)) ] || ! kill -0 "$game_pid" 2>/dev/null; then
-            echo "the game presented $(presents "$1") of $3 frames in $2 s; stderr:" >&2
-            cat "$workdir/err" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    wait_for $(($2 * 1000)) "$3 presents" has_presents "$1" "$3" && return 0
+    echo "the game presented $(presents "$1") of $3 frames in $2 s; stderr:" >&2
+    cat "$work/game.err" >&2
+    return 1
 }
 
 # Ends the game; a word on its stderr (a sanitizer's report, say) fails the run.
 stop() {
-    kill -TERM "$game_pid"
-    wait_for_end "$game_pid" 50 || kill -9 "$game_pid"
-    game_pid=""
-    [ -s "$workdir/err" ] || return 0
+    end_game 5000
+    [ -s "$work/game.err" ] || return 0
     echo "$1: the game wrote on stderr:" >&2
-    cat "$workdir/err" >&2
+    cat "$work/game.err" >&2
     failures=$((failures + 1))
 }
 
@@ -68,7 +57,7 @@ rate() {
 
 failures=0
 for n in $rates; do
-    log=$workdir/fps$n.log
+    log=$work/fps$n.log
     skip=$((n / 2))
     stretch=$((n / 4 > 8 ? n / 4 : 8))
     start "$log" --fps "$n"
@@ -93,7 +82,7 @@ done
 
 # Unpaced: measured for a while after the first frame; neither the pacer
 # nor a rest() of the game may hold a frame back in the root menu.
-log=$workdir/unpaced.log
+log=$work/unpaced.log
 start "$log"
 wait_for_presents "$log" 30 1 || exit 1
 sleep "$seconds"

@@ -5,12 +5,15 @@
 set -u
 game=$1
 version=$2
-out=$(mktemp "${TMPDIR:-/tmp}/cli-options.XXXXXX")
-err=$(mktemp "${TMPDIR:-/tmp}/cli-options.XXXXXX")
-trap 'rm -f "$out" "$err"' EXIT
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
+. "$tools/game_run.sh"
+work_folder cli-options
+out=$work/out
+err=$work/err
 failures=0
 
-fail() {
+wrong() {
     echo "rumo-a-praia $args: $1" >&2
     failures=$((failures + 1))
 }
@@ -20,18 +23,18 @@ while IFS='|' read -r args status stdout stderr; do
     # shellcheck disable=SC2086 # the table's words are separate arguments
     env -u DISPLAY "$game" $args >"$out" 2>"$err"
     got=$?
-    [ "$got" -eq "$status" ] || fail "status $got, expected $status"
+    [ "$got" -eq "$status" ] || wrong "status $got, expected $status"
     if [ -n "$stdout" ]; then
-        grep -Eq "$stdout" "$out" || fail "stdout lacks /$stdout/: $(cat "$out")"
+        grep -Eq "$stdout" "$out" || wrong "stdout lacks /$stdout/: $(cat "$out")"
     else
-        [ -s "$out" ] && fail "unexpected stdout: $(cat "$out")"
+        [ -s "$out" ] && wrong "unexpected stdout: $(cat "$out")"
     fi
     if [ -n "$stderr" ]; then
-        [ "$(wc -l <"$err")" -eq 1 ] || fail "stderr is not one line: $(cat "$err")"
+        [ "$(wc -l <"$err")" -eq 1 ] || wrong "stderr is not one line: $(cat "$err")"
         grep -Eq "^rumo-a-praia: $stderr; usage: rumo-a-praia \[--fps N\]" "$err" ||
-            fail "stderr lacks /$stderr/: $(cat "$err")"
+            wrong "stderr lacks /$stderr/: $(cat "$err")"
     else
-        [ -s "$err" ] && fail "unexpected stderr: $(cat "$err")"
+        [ -s "$err" ] && wrong "unexpected stderr: $(cat "$err")"
     fi
 done <<EOF_CASES
 --help|0|^  --fps N .*1 to 1000|
@@ -57,7 +60,7 @@ env -u DISPLAY "$game" --fps 1000 >/dev/null 2>"$err"
 got=$?
 args="--fps 1000"
 if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
-    fail "status $got without a display: $(cat "$err")"
+    wrong "status $got without a display: $(cat "$err")"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

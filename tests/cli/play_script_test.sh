@@ -9,10 +9,12 @@ set -u
 source=$1
 game=$2
 locales=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/cli-play.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
+. "$tools/game_run.sh"
+work_folder cli-play
 failures=0
-fail() {
+wrong() {
     echo "play.sh $1" >&2
     failures=$((failures + 1))
 }
@@ -31,9 +33,9 @@ chmod +x "$work/stand-in"
 while IFS='|' read -r args expected; do
     eval "set -- $args"
     RECORD=$work/record RUMO_PLAY_GAME=$work/stand-in "$source/scripts/play.sh" "$@" ||
-        fail "$args: status $?"
+        wrong "$args: status $?"
     printf '%s\n%s\n' "$source" "$expected" | cmp -s - "$work/record" ||
-        fail "$args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
+        wrong "$args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
 done <<'EOF_CASES'
 |[--fps][200]
 --fps 60|[--fps][60]
@@ -46,7 +48,7 @@ EOF_CASES
 out=$(RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --help 2>&1)
 status=$?
 if [ "$status" -ne 0 ] || ! echo "$out" | grep -q '^usage: rumo-a-praia'; then
-    fail "--help: status $status, $out"
+    wrong "--help: status $status, $out"
 fi
 # In the player's language, from the catalogs the build tree keeps beside
 # the game.
@@ -54,7 +56,7 @@ while IFS='|' read -r locale expected; do
     err=$(LOCPATH=$locales LANG=$locale RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --frobnicate 2>&1 >/dev/null)
     status=$?
     if [ "$status" -ne 2 ] || ! echo "$err" | grep -q "^rumo-a-praia: $expected"; then
-        fail "--frobnicate under $locale: status $status, $err"
+        wrong "--frobnicate under $locale: status $status, $err"
     fi
 done <<'EOF_CASES'
 C.UTF-8|unknown option "--frobnicate"

@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Field offsets in a file with the 40-byte header.
-constexpr std::size_t kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30;
-
 // A plain uncompressed 24-bit picture of w x h.
 Bytes bmp24(int w, int h) { return uncompressed(stripes(w, h, 4), 24); }
 

@@ -1,16 +1,14 @@
 # shellcheck shell=bash
-# Shared by the install tests: failing, the expected layout, a work folder of
-# the test's own, an install of the game into it, a private X server and the
-# processes a test starts.
+# Shared by the install tests, on top of tests/tools/game_run.sh (failing,
+# the work folder, a private X server, the game a test starts): the expected
+# layout, an install of the game into the work folder, the screenshots a
+# test keeps, and keys and pictures on the game's window.
 #
-# A caller sources this file, moves to a private display if it needs one,
-# then calls work_folder before it writes a file. wait_game sets `status`
-# for the caller.
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# A caller sources this file, moves to a private display if it needs one
+# (in_private_display "$@"), then calls work_folder before it writes a file.
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tools" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
+. "$tools/game_run.sh"
 
 # The layout as "path mode" lines, mode x or -, or "path -> target" for a
 # symbolic link, sorted.
@@ -20,49 +18,27 @@ expected_layout() {
         LC_ALL=C sort
 }
 
-work=""
-game=""
-status=""
-kept_shots=""
-# shellcheck disable=SC2317 # run by the EXIT trap
-cleanup() {
-    if [ -n "$game" ]; then
-        kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-    fi
-    if [ -n "$kept_shots" ] && [ -d "$work/shots" ]; then
-        publish_shots
-    fi
-    if [ -n "$work" ]; then
-        rm -rf "$work"
-    fi
-}
-
 # A test that takes screenshots puts them in $work/shots and names the
 # folder that keeps the last run's, $kept_shots; when the test ends, however
 # it ends, its shots replace the kept ones. A run that ends at the same
 # moment may win the place; each run's shots stay whole.
-# shellcheck disable=SC2317 # run by the EXIT trap
+kept_shots=""
+# shellcheck disable=SC2317 # run on the way out
 publish_shots() {
     local old
+    [ -n "$kept_shots" ] && [ -d "$work/shots" ] || return 0
     mkdir -p "$(dirname "$kept_shots")"
     old=$(mktemp -d "$kept_shots.old.XXXXXX") || return
     mv "$kept_shots" "$old/" 2>/dev/null
     mv -T "$work/shots" "$kept_shots" 2>/dev/null || echo "screenshots left in $work/shots" >&2
     rm -rf "$old"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+on_exit=publish_shots
 
 # The launcher picks the pictures of the player's language: a test that
 # expects the Portuguese ones, whatever the caller's locale, calls this.
 without_locale() {
     unset LANGUAGE LC_ALL LC_MESSAGES LANG
-}
-
-# Makes this run's own folder, $work, under $TMPDIR (the build tree's, under
-# CTest), named after $1; removed however the test ends.
-work_folder() {
-    work=$(mktemp -d "${TMPDIR:-/tmp}/install-$1.XXXXXX") || fail "cannot make a work folder"
 }
 
 # Installs build tree $2 with cmake $1 into a fresh prefix whose path holds
@@ -81,17 +57,7 @@ install_game() {
     rm -rf "$build/install/desktop-$key"
 }
 
-# Runs the calling script again under tests/tools/with-xvfb, on a display of
-# its own, unless it runs there already. Called with the script's arguments,
-# before work_folder.
-in_private_display() {
-    [ -z "$work" ] || fail "in_private_display after work_folder would leave $work behind"
-    if [ -z "${WITH_XVFB_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$WITH_XVFB_DISPLAY" ]; then
-        exec "$(dirname "${BASH_SOURCE[0]}")/../tools/with-xvfb" bash "$0" "$@"
-    fi
-}
-
-# Holds a key until the game ends, at most $2 seconds, so that the game
+# Holds a key until the game ends, at most $2 ms, so that the game
 # cannot miss it; always lets it go, as a key left held would upset the next
 # game on this display. The game's status lands in $status.
 press_until_exit() {
@@ -100,32 +66,6 @@ press_until_exit() {
     wait_game "$2" || result=1
     xdotool keyup "$1"
     return $result
-}
-
-# Starts a command in folder $1, in the background, as $game; its output
-# goes to $work/game.out and $work/game.err.
-start_game() {
-    local folder=$1
-    shift
-    (cd "$folder" && exec setpriv --pdeathsig KILL -- "$@") \
-        >"$work/game.out" 2>"$work/game.err" &
-    game=$!
-}
-
-game_running() { kill -0 "$game" 2>/dev/null; }
-
-# Waits up to $1 seconds for the game to end; its status lands in $status.
-wait_game() {
-    local tenths=0
-    while game_running; do
-        [ $tenths -ge $(($1 * 10)) ] && return 1
-        sleep 0.1
-        tenths=$((tenths + 1))
-    done
-    wait "$game"
-    # shellcheck disable=SC2034 # read by the callers
-    status=$?
-    game=""
 }
 
 # The root menu's cursor box, which the game draws over the picture; screen
@@ -147,9 +87,4 @@ shows_picture() {
     differing=$(compare -metric AE -fuzz 5% "$work/masked.png" "$2" null: 2>&1 |
         awk '{ printf "%d", $1 }')
     [ "$differing" -le 200 ]
-}
-
-game_output() {
-    echo "--- game stdout:"; cat "$work/game.out"
-    echo "--- game stderr:"; cat "$work/game.err"
 }

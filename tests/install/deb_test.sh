@@ -8,7 +8,7 @@
 set -u
 cmake=$1 cpack=$2 generator=$3 source=$4 layout=$5
 source "$(dirname "$0")/common.sh"
-work_folder deb
+work_folder install-deb
 # lintian leaves a scratch file in $TMPDIR; cpack and the builds may too.
 export TMPDIR=$work
 

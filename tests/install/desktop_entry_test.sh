@@ -9,7 +9,7 @@ command -v desktop-file-validate >/dev/null || {
     echo "SKIP: desktop-file-validate is missing (package desktop-file-utils)"
     exit 77
 }
-work_folder desktop-entry
+work_folder install-desktop-entry
 install_game "$cmake" "$build"
 entry="$prefix/share/applications/rumo-a-praia.desktop"
 report=$(desktop-file-validate "$entry" 2>&1)

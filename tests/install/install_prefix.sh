@@ -5,7 +5,7 @@
 set -u
 cmake=$1 build=$2 layout=$3
 source "$(dirname "$0")/common.sh"
-work_folder prefix
+work_folder install-prefix
 install_game "$cmake" "$build"
 
 actual=$(cd "$prefix" && find . \( -type l -printf '%P -> %l\n' \) -o \

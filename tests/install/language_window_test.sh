@@ -7,7 +7,7 @@ cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
 in_private_display "$@"
 without_locale
-work_folder language-window
+work_folder install-language-window
 install_game "$cmake" "$build"
 mkdir -p "$work/shots"
 kept_shots="$build/install-shots/language_window"
@@ -49,7 +49,7 @@ for row in "${cases[@]}"; do
         no) game_output; fail "$locale: no $want root menu on screen (last difference: $differing pixels)" ;;
         *) game_output; fail "$locale: the $other root menu on screen, not the $want one" ;;
     esac
-    press_until_exit Escape 30 || { game_output; fail "$locale: still running 30 s into Escape"; }
+    press_until_exit Escape 30000 || { game_output; fail "$locale: still running 30 s into Escape"; }
     [ "$status" -eq 0 ] || { game_output; fail "$locale: exit status $status"; }
     echo "$locale: the $want root menu, $shot"
 done

@@ -7,7 +7,7 @@ cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
 without_locale
 in_private_display "$@"
-work_folder launch
+work_folder install-launch
 install_game "$cmake" "$build"
 mkdir -p "$work/bin"
 
@@ -42,7 +42,7 @@ for way in "desktop entry" "moved prefix" "link to the launcher"; do
     done
     [ $seen = yes ] || { game_output; fail "$way: no root menu on screen (last difference: ${differing:-none} pixels)"; }
     # The menu shows once its pause at the start is over: Escape is seen.
-    press_until_exit Escape 30 || { game_output; fail "$way: still running 30 s into Escape"; }
+    press_until_exit Escape 30000 || { game_output; fail "$way: still running 30 s into Escape"; }
     [ "$status" -eq 0 ] || { game_output; fail "$way: exit status $status"; }
 done
 echo "root menu seen and left with Escape, all three ways"

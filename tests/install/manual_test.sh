@@ -7,7 +7,7 @@
 set -u
 cmake=$1 build=$2 locales=$3
 source "$(dirname "$0")/common.sh"
-work_folder manual
+work_folder install-manual
 install_game "$cmake" "$build"
 man="$prefix/share/man"
 english="$man/man6/rumo-a-praia.6"

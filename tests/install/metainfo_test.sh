@@ -5,7 +5,7 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
-work_folder metainfo
+work_folder install-metainfo
 install_game "$cmake" "$build"
 metainfo="$prefix/share/metainfo/org.example.rumo_a_praia.metainfo.xml"
 appstreamcli validate --no-net --strict --explain "$metainfo" || fail "$metainfo does not validate"

@@ -6,7 +6,7 @@ cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
 without_locale
 in_private_display "$@"
-work_folder missing-picture
+work_folder install-missing-picture
 install_game "$cmake" "$build"
 mkdir -p "$work/empty folder"
 
@@ -46,7 +46,7 @@ for way in "game in an empty folder" "launcher, one picture gone"; do
         sleep 0.1
     done
     [ "$pointer" = "$target" ] || { game_output; fail "$way: the pointer is at $pointer, not over the box at $target"; }
-    press_until_exit Return 30 || { game_output; fail "$way: still running 30 s into Return on the box"; }
+    press_until_exit Return 30000 || { game_output; fail "$way: still running 30 s into Return on the box"; }
     [ "$status" -ne 0 ] || { game_output; fail "$way: exit status 0"; }
     grep -q "^rumo-a-praia: cannot use picture \"Arquivos//Imagens//$picture\": missing\. The game looked for /.*/Arquivos/Imagens/$picture\. Start it from the folder that holds Arquivos (the installed rumo-a-praia command does that), or reinstall the game\.\$" \
         "$work/game.err" || { game_output; fail "$way: stderr does not name the missing picture"; }

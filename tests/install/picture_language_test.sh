@@ -5,7 +5,7 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
-work_folder picture-language
+work_folder install-picture-language
 install_game "$cmake" "$build"
 data="$prefix/share/games/rumo-a-praia"
 printf '#!/bin/sh\npwd -P\n' >"$prefix/lib/games/rumo-a-praia/rumo-a-praia"

@@ -5,7 +5,7 @@
 set -u
 cmake=$1 ctest=$2 source=$3
 source "$(dirname "$0")/common.sh"
-work_folder without-gtest
+work_folder install-without-gtest
 
 # The tracked files, and the untracked ones git does not ignore, as a fresh
 # clone of this tree would have them.

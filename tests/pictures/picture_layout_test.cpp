@@ -3,6 +3,8 @@
 // also run on small broken pictures made in memory, to show that it catches
 // the fault.
 
+#include "BmpFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -266,15 +267,12 @@ TEST_F(Pictures, FilesAreUncompressed24BitBmps) {
         files.push_back({kEnglish, m.file});
     for (const auto& [set, name] : files) {
         SCOPED_TRACE(picture_path(name, set));
-        std::ifstream f(picture_path(name, set), std::ios::binary);
-        ASSERT_TRUE(f) << "missing";
-        unsigned char h[54] = {};
-        f.read(reinterpret_cast<char*>(h), sizeof h);
-        ASSERT_EQ(f.gcount(), 54);
+        const bmpfiles::Bytes h = bmpfiles::read_file(picture_path(name, set));
+        ASSERT_GE(h.size(), bmpfiles::kMasks) << "missing, or shorter than its headers";
         EXPECT_EQ(h[0], 'B');
         EXPECT_EQ(h[1], 'M');
-        EXPECT_EQ(h[28] | h[29] << 8, 24) << "bits per pixel";
-        EXPECT_EQ(h[30] | h[31] << 8 | h[32] << 16 | h[33] << 24, 0) << "compression";
+        EXPECT_EQ(bmpfiles::get16(h, bmpfiles::kBits), 24u) << "bits per pixel";
+        EXPECT_EQ(bmpfiles::get32(h, bmpfiles::kCompression), 0u) << "compression";
         EXPECT_NE(load(name, set), nullptr);
     }
 }

@@ -12,7 +12,7 @@ cmake=$1 build=$2 locales=$3 version=$4
 # shellcheck source-path=SCRIPTDIR source=../install/common.sh
 source "$(dirname "$0")/../install/common.sh"
 in_private_display "$@"
-work_folder languages
+work_folder translations-languages
 install_game "$cmake" "$build"
 
 # The install as it is, and copies whose catalogs went wrong.
@@ -75,10 +75,9 @@ while IFS='|' read -r catalogs environment language; do
 
     rm -f "$work/box"
     start_game "$work/empty folder" "${run[@]}"
-    if ! wait_game 60; then
+    if ! wait_game 60000; then
         check "still running 60 s after its start, with no picture to show"
-        kill "$game" && wait "$game"
-        game=""
+        end_game 5000
     fi
     cp "$work/game.err" "$work/err"
     grep -Eq "${picture[$language]}" "$work/err" ||

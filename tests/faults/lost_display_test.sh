@@ -10,36 +10,30 @@ set -u
 game=$1
 data=$2
 counter=$3
-here=$(dirname "$0")
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
+. "$tools/game_run.sh"
 
 # One run, under a server of its own: lost_display_test.sh GAME DATA_DIR COUNTER --run MOMENT HOW
 if [ "${4:-}" = --run ]; then
     moment=$5
     how=$6
-    # shellcheck source=common.sh
-    . "$here/common.sh"
-    log=$workdir/presents.log
+    work_folder faults-lost-display-run
+    log=$work/presents.log
     : >"$log"
-    preload=$counter
-    asan=$(ldd "$game" | awk '$1 ~ /^libasan\.so/ { print $3 }')
-    [ -n "$asan" ] && preload="$asan $preload"
-    (cd "$data" && BENCH_LOG="$log" BENCH_EVERY=8 LD_PRELOAD="$preload" exec "$game") 2>"$workdir/err" &
-    game_pid=$!
+    start_game "$data" env BENCH_LOG="$log" BENCH_EVERY=8 LD_PRELOAD="$(preload_for "$game" "$counter")" "$game"
 
     presents() { awk '$1 == "p" { n = $3 } END { print n + 0 }' "$log"; }
-    # Waits (at most 30 s) until the log shows $1, a grep -E pattern, or
-    # `presents` reaches $2 when $1 is empty.
+    # Whether the log shows $1, a grep -E pattern, or `presents` has reached
+    # $2 when $1 is empty.
+    # shellcheck disable=SC2317 # called through wait_for
+    logged() { if [ -n "$1" ]; then grep -Eq "$1" "$log"; else [ "$(presents)" -ge "$2" ]; fi; }
+    # Waits (at most 30 s) until the log shows what logged is given.
     wait_log() {
-        i=0
-        while if [ -n "$1" ]; then ! grep -Eq "$1" "$log"; else [ "$(presents)" -lt "$2" ]; fi; do
-            i=$((i + 1))
-            if [ "$i" -gt 3000 ] || ! kill -0 "$game_pid" 2>/dev/null; then
-                echo "$moment: ${1:-$2 presents} never came; stderr:" >&2
-                cat "$workdir/err" >&2
-                return 1
-            fi
-            sleep 0.01
-        done
+        wait_for 30000 "$moment: ${1:-$2 presents}" logged "$@" && return 0
+        echo "stderr:" >&2
+        cat "$work/game.err" >&2
+        return 1
     }
 
     wait_log '^first ' || exit 1
@@ -56,35 +50,37 @@ if [ "${4:-}" = --run ]; then
         ;;
     esac
     kill -"$how" "$WITH_XVFB_PID"
-    if ! wait_for_end "$game_pid" 10; then
+    if ! wait_game 1000; then
         cpu=$(ps -o %cpu= -p "$game_pid")
         echo "$moment, server $how: the game still runs 1 s after the display went away (cpu $cpu%)" >&2
         exit 1
     fi
-    game_pid=""
-    lines=$(wc -l <"$workdir/err")
+    lines=$(wc -l <"$work/game.err")
     line="rumo-a-praia: lost the connection to the X display $DISPLAY; the game ends"
-    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$(cat "$workdir/err")" != "$line" ]; then
+    if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$(cat "$work/game.err")" != "$line" ]; then
         echo "$moment, server $how: status $status, $lines lines on stderr:" >&2
-        cat "$workdir/err" >&2
+        cat "$work/game.err" >&2
         exit 1
     fi
-    echo "$moment, server $how: $(cat "$workdir/err") (status $status)"
+    echo "$moment, server $how: $(cat "$work/game.err") (status $status)"
     exit 0
 fi
 
 # Every run has a server of its own, so they all run at once.
-results=$(mktemp -d "${TMPDIR:-/tmp}/cli-lost-display.XXXXXX")
+work_folder faults-lost-display
 runs=""
-# shellcheck disable=SC2086 # a list of process ids
-trap '[ -n "$runs" ] && kill $runs 2>/dev/null; rm -rf "$results"' EXIT
-trap 'exit 1' INT TERM
+# shellcheck disable=SC2317 # run on the way out
+stop_runs() {
+    # shellcheck disable=SC2086 # a list of process ids
+    [ -z "$runs" ] || kill $runs 2>/dev/null
+}
+on_exit=stop_runs
 n=0
 for moment in "after the first frame" "in the root menu's loop" "in play"; do
     for how in TERM KILL; do
         n=$((n + 1))
-        "$here/../tools/with-xvfb" sh "$0" "$game" "$data" "$counter" --run "$moment" "$how" \
-            >"$results/$n.out" 2>&1 &
+        "$tools/with-xvfb" sh "$0" "$game" "$data" "$counter" --run "$moment" "$how" \
+            >"$work/$n.out" 2>&1 &
         runs="$runs $!"
     done
 done
@@ -93,7 +89,7 @@ i=0
 for run in $runs; do
     i=$((i + 1))
     wait "$run" || failures=$((failures + 1))
-    cat "$results/$i.out"
+    cat "$work/$i.out"
 done
 runs=""
 if [ "$failures" -ne 0 ]; then

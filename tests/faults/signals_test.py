@@ -316,7 +316,9 @@ def main():
         except Failure as e:
             failures.append(str(e))
 
-    with tempfile.TemporaryDirectory(prefix="cli-signals.", dir=os.environ.get("TMPDIR")) as work:
+    with tempfile.TemporaryDirectory(
+        prefix="faults-signals.", dir=os.environ.get("TMPDIR")
+    ) as work:
         bench = Bench(game, data, counter, work)
         try:
             with concurrent.futures.ThreadPoolExecutor(8) as pool:

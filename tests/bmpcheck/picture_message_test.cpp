@@ -2,13 +2,13 @@
 #include "BmpFiles.h"
 #include "GerenciadorGrafico.h"
 #include "Picture.h"
+#include "Scratch.h"
 
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -18,18 +18,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using bmpfiles::Bytes;
+using namespace bmpfiles;
 
 namespace {
 
 const char* const kPath = "Arquivos//Imagens//Tanque1.bmp";
 
-void write(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-Bytes picture(int w, int h) { return bmpfiles::uncompressed(bmpfiles::stripes(w, h, 3), 24); }
+Bytes picture(int w, int h) { return uncompressed(stripes(w, h, 3), 24); }
 
 // The regex for a whole message: the fixed prefix, the cause, its hint.
 std::string message(const std::string& cause, const std::string& hint) {
@@ -43,10 +38,7 @@ struct PictureMessage : ::testing::Test {
         set_color_depth(32);
     }
     void SetUp() override {
-        std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-        std::string pattern = base + "/cli-picture.XXXXXX";
-        dir = mkdtemp(pattern.data());
-        ASSERT_FALSE(dir.empty());
+        dir = scratch::make_dir("picture-message");
         fs::create_directories(dir / "Arquivos" / "Imagens");
         old = fs::current_path();
         fs::current_path(dir);
@@ -75,24 +67,24 @@ TEST_F(PictureMessage, HintFollowsTheCause) {
                                 "\\. Start it from the folder that holds Arquivos.*reinstall")},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); },
          message("not a file", where + " is a folder or a special file")},
-        {"empty", [](const fs::path& p) { write(p, {}); },
+        {"empty", [](const fs::path& p) { write_file(p, {}); },
          message("empty file", "The file is empty; reinstall the game\\.")},
         {"top-down",
          [](const fs::path& p) {
              Bytes b = picture(62, 31);
-             bmpfiles::put32(b, 22, static_cast<std::uint32_t>(-31));
-             write(p, b);
+             put32(b, kHeight, static_cast<std::uint32_t>(-31));
+             write_file(p, b);
          },
          message("not a readable BMP: height -31 \\(top-down pictures are not supported\\)",
                  format)},
         {"colour space header",
          [](const fs::path& p) {
              Bytes b = picture(62, 31);
-             bmpfiles::put32(b, 14, 124);
-             write(p, b);
+             put32(b, kInfoSize, 124);
+             write_file(p, b);
          },
          message("not a readable BMP: unsupported header size 124", format)},
-        {"too small", [](const fs::path& p) { write(p, picture(61, 31)); },
+        {"too small", [](const fs::path& p) { write_file(p, picture(61, 31)); },
          message("too small: needs 62 x 31, has 61 x 31",
                  "Draw the picture at least that large, or reinstall the game\\.")},
     };
@@ -129,7 +121,7 @@ bool readable_without_privileges(const fs::path& path) {
 
 TEST_F(PictureMessage, UnreadableFileSaysSo) {
     fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    write(file(), picture(62, 31));
+    write_file(file(), picture(62, 31));
     if (!readable_without_privileges(file()))
         GTEST_SKIP() << "an unprivileged user cannot reach " << dir << ": set TMPDIR to one it can";
     fs::permissions(file(), fs::perms::none);

@@ -64,10 +64,6 @@ Bytes cut(Bytes b, std::size_t size) {
     return b;
 }
 
-// Field offsets in a file with the 40-byte header.
-constexpr std::size_t kOffset = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kBits = 28,
-                      kCompression = 30, kColoursUsed = 46;
-
 // ---------------------------------------------------------------------------
 // Refused files
 
@@ -127,7 +123,7 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: unsupported header size 124"},
         {"Width0", file(with32(g24, kWidth, 0)), "not a readable BMP: width 0"},
         {"WidthNegative", file(with32(g24, kWidth, neg(-5))), "not a readable BMP: width -5"},
-        {"CoreWidth0", file(with16(core24, 18, 0)), "not a readable BMP: width 0"},
+        {"CoreWidth0", file(with16(core24, kCoreWidth, 0)), "not a readable BMP: width 0"},
         {"Height0", file(with32(g24, kHeight, 0)), "not a readable BMP: height 0"},
         {"HeightNegative", file(with32(g24, kHeight, neg(-3))),
          "not a readable BMP: height -3 (top-down pictures are not supported)"},
@@ -146,7 +142,8 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: 12153 x 2761 pixels is too large"},
         {"AreaAbsurd", file(with32(with32(g24, kWidth, 16384), kHeight, 16384)),
          "not a readable BMP: 16384 x 16384 pixels is too large"},
-        {"CoreHeightAbsurd", file(with16(core24, 20, 65535)), "not a readable BMP: height 65535"},
+        {"CoreHeightAbsurd", file(with16(core24, kCoreHeight, 65535)),
+         "not a readable BMP: height 65535"},
         {"BitDepth0", file(with16(g24, kBits, 0)), "not a readable BMP: unsupported bit depth 0"},
         {"BitDepth3", file(with16(g24, kBits, 3)), "not a readable BMP: unsupported bit depth 3"},
         {"Compression4", file(with32(g24, kCompression, 4)),
@@ -159,9 +156,9 @@ std::vector<Refused> refused_cases() {
          "not a readable BMP: compression 2 does not fit bit depth 8"},
         {"BitfieldsAt24Bits", file(with32(g24, kCompression, kBitfields)),
          "not a readable BMP: compression 3 does not fit bit depth 24"},
-        {"BitfieldsUnknownMasks", file(with32(masks16, 54, 0x00ff)),
+        {"BitfieldsUnknownMasks", file(with32(masks16, kMasks, 0x00ff)),
          "not a readable BMP: unsupported bit masks for bit depth 16"},
-        {"BitfieldsGreenMaskOff", file(with32(masks16, 58, 0x3e0)),
+        {"BitfieldsGreenMaskOff", file(with32(masks16, kMasks + 4, 0x3e0)),
          "not a readable BMP: unsupported bit masks for bit depth 16"},
         {"Bitfields32BlueAndGreenSwapped",
          file(bitfields(stripes(5, 3, 4), 32, {0xff0000, 0xff, 0xff00})),
