@@ -2,7 +2,7 @@
 
 // A minimal headless seam for benchmarks: the game's calls that need a
 // display, input or time are wrapped at link time (target_game_seams in
-// cmake/Build.cmake), the library runs as SYSTEM_NONE and `screen` is a
+// cmake/Targets.cmake), the library runs as SYSTEM_NONE and `screen` is a
 // memory bitmap. Unlike the test harness it records nothing, so a frame
 // costs what the library makes it cost; the game's pauses are not slept.
 

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     }
     if (frames.frames < 2 || frames.reps < 1)
         die("--frames needs at least 2 and --reps at least 1");
-    const char* root = std::getenv("JOGO_BENCH_ROOT");
-    if (chdir(root && *root ? root : JOGO_SOURCE_DIR) != 0)
+    const char* root = std::getenv("RUMO_BENCH_ROOT");
+    if (chdir(root && *root ? root : RUMO_SOURCE_DIR) != 0)
         die("cannot enter the folder with Arquivos");
 
     harness::ScriptedRunner game;

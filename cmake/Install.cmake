@@ -1,4 +1,4 @@
-# Installation in Debian's games layout, and a .deb through CPack.
+# Installation in Debian's games layout (cmake/Package.cmake makes the .deb of it).
 #
 #   <prefix>/games/rumo-a-praia                  launcher, the only thing on PATH
 #   <prefix>/lib/games/rumo-a-praia/rumo-a-praia the game itself
@@ -19,75 +19,67 @@
 
 include(GNUInstallDirs)
 
-set(JOGO_INSTALL_GAMESDIR "games" CACHE STRING
+set(RUMO_INSTALL_GAMESDIR "games" CACHE STRING
     "Launcher folder, relative to the prefix")
-set(JOGO_INSTALL_GAMELIBDIR "lib/games/rumo-a-praia" CACHE STRING
+set(RUMO_INSTALL_GAMELIBDIR "lib/games/rumo-a-praia" CACHE STRING
     "Folder of the game's executable, relative to the prefix")
-set(JOGO_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/rumo-a-praia" CACHE STRING
+set(RUMO_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/rumo-a-praia" CACHE STRING
     "Folder that holds Arquivos, relative to the prefix")
-# Build trees from before the game had its name cache the old folders.
-foreach(dir JOGO_INSTALL_GAMELIBDIR JOGO_INSTALL_GAMEDATADIR)
-    if("${${dir}}" MATCHES "^(lib|${CMAKE_INSTALL_DATAROOTDIR})/games/jogo$")
-        string(REGEX REPLACE "jogo$" "rumo-a-praia" renamed "${${dir}}")
-        set_property(CACHE ${dir} PROPERTY VALUE "${renamed}")
-        set(${dir} "${renamed}")
-    endif()
-endforeach()
-foreach(dir JOGO_INSTALL_GAMESDIR JOGO_INSTALL_GAMELIBDIR JOGO_INSTALL_GAMEDATADIR)
+foreach(dir RUMO_INSTALL_GAMESDIR RUMO_INSTALL_GAMELIBDIR RUMO_INSTALL_GAMEDATADIR)
     if(IS_ABSOLUTE "${${dir}}")
         message(FATAL_ERROR "${dir} must be relative to the prefix, or a moved prefix breaks")
     endif()
 endforeach()
 
 # The launcher's view of the other folders; any root works for the relation.
-file(RELATIVE_PATH JOGO_LAUNCHER_TO_DATA
-     "/prefix/${JOGO_INSTALL_GAMESDIR}" "/prefix/${JOGO_INSTALL_GAMEDATADIR}")
-file(RELATIVE_PATH JOGO_LAUNCHER_TO_GAME
-     "/prefix/${JOGO_INSTALL_GAMESDIR}" "/prefix/${JOGO_INSTALL_GAMELIBDIR}/rumo-a-praia")
+file(RELATIVE_PATH RUMO_LAUNCHER_TO_DATA
+     "/prefix/${RUMO_INSTALL_GAMESDIR}" "/prefix/${RUMO_INSTALL_GAMEDATADIR}")
+file(RELATIVE_PATH RUMO_LAUNCHER_TO_GAME
+     "/prefix/${RUMO_INSTALL_GAMESDIR}" "/prefix/${RUMO_INSTALL_GAMELIBDIR}/rumo-a-praia")
 configure_file(${PROJECT_SOURCE_DIR}/data/rumo-a-praia-launcher.in
                ${PROJECT_BINARY_DIR}/install/rumo-a-praia @ONLY)
 # The game finds its catalogs from its own place, too.
 file(RELATIVE_PATH game_to_locale
-     "/prefix/${JOGO_INSTALL_GAMELIBDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
-target_compile_definitions(jogo_core PRIVATE RUMO_LOCALE_FROM_GAME="${game_to_locale}")
+     "/prefix/${RUMO_INSTALL_GAMELIBDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
+target_compile_definitions(rumo_support PRIVATE RUMO_LOCALE_FROM_GAME="${game_to_locale}")
 
-install(TARGETS rumo-a-praia RUNTIME DESTINATION ${JOGO_INSTALL_GAMELIBDIR})
-install(PROGRAMS ${PROJECT_BINARY_DIR}/install/rumo-a-praia DESTINATION ${JOGO_INSTALL_GAMESDIR})
+install(TARGETS rumo-a-praia RUNTIME DESTINATION ${RUMO_INSTALL_GAMELIBDIR})
+install(PROGRAMS ${PROJECT_BINARY_DIR}/install/rumo-a-praia DESTINATION ${RUMO_INSTALL_GAMESDIR})
 
-set(JOGO_PICTURES mar Barreira1 Praia1 Tanque1 Aquatico1 Objeto1b Objeto2b
+set(RUMO_PICTURES mar Barreira1 Praia1 Tanque1 Aquatico1 Objeto1b Objeto2b
     Menuraiz Menucreditos Menusair)
-list(TRANSFORM JOGO_PICTURES PREPEND ${PROJECT_SOURCE_DIR}/Arquivos/Imagens/)
-list(TRANSFORM JOGO_PICTURES APPEND .bmp)
-install(FILES ${JOGO_PICTURES} DESTINATION ${JOGO_INSTALL_GAMEDATADIR}/Arquivos/Imagens)
+list(TRANSFORM RUMO_PICTURES PREPEND ${PROJECT_SOURCE_DIR}/Arquivos/Imagens/)
+list(TRANSFORM RUMO_PICTURES APPEND .bmp)
+install(FILES ${RUMO_PICTURES} DESTINATION ${RUMO_INSTALL_GAMEDATADIR}/Arquivos/Imagens)
 
 # A second data folder, en/, for players of any language but Portuguese:
 # the three menus drawn with English words, and relative links to the seven
 # pictures without words, so that those exist once. The launcher picks the
 # folder.
-set(JOGO_ENGLISH_PICTURES Menuraiz Menucreditos Menusair)
+set(RUMO_ENGLISH_PICTURES Menuraiz Menucreditos Menusair)
 set(english_links ${PROJECT_BINARY_DIR}/install/english-links)
 file(REMOVE_RECURSE ${english_links})
 file(MAKE_DIRECTORY ${english_links})
 set(english_files "")
-foreach(picture ${JOGO_PICTURES})
+foreach(picture ${RUMO_PICTURES})
     get_filename_component(name ${picture} NAME_WE)
-    if(name IN_LIST JOGO_ENGLISH_PICTURES)
+    if(name IN_LIST RUMO_ENGLISH_PICTURES)
         list(APPEND english_files ${PROJECT_SOURCE_DIR}/data/en/Arquivos/Imagens/${name}.bmp)
     else()
         file(CREATE_LINK ../../../Arquivos/Imagens/${name}.bmp ${english_links}/${name}.bmp SYMBOLIC)
         list(APPEND english_files ${english_links}/${name}.bmp)
     endif()
 endforeach()
-install(FILES ${english_files} DESTINATION ${JOGO_INSTALL_GAMEDATADIR}/en/Arquivos/Imagens)
+install(FILES ${english_files} DESTINATION ${RUMO_INSTALL_GAMEDATADIR}/en/Arquivos/Imagens)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor
         FILES_MATCHING PATTERN "rumo-a-praia.png")
 install(FILES ${PROJECT_SOURCE_DIR}/data/rumo-a-praia.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-foreach(lang ${JOGO_MAN_LANGUAGES})
-    install(FILES ${JOGO_MAN_PAGE_${lang}} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man6)
+foreach(lang ${RUMO_MAN_LANGUAGES})
+    install(FILES ${RUMO_MAN_PAGE_${lang}} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man6)
 endforeach()
-foreach(locale ${JOGO_MESSAGE_LOCALES})
+foreach(locale ${RUMO_MESSAGE_LOCALES})
     install(FILES ${PROJECT_BINARY_DIR}/locale/${locale}/LC_MESSAGES/rumo-a-praia.mo
             DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${locale}/LC_MESSAGES)
 endforeach()
@@ -97,41 +89,41 @@ endforeach()
 # written at install time. Moving a prefix later breaks only this entry.
 # The staging copy is keyed by destination so that parallel installs of one
 # build tree do not overwrite each other's.
-install(CODE "set(jogo_desktop_in \"${JOGO_DESKTOP_TEMPLATE}\")
-    set(jogo_stage_root \"${PROJECT_BINARY_DIR}/install\")
-    set(jogo_gamesdir \"${JOGO_INSTALL_GAMESDIR}\")
-    set(jogo_applicationsdir \"${CMAKE_INSTALL_DATAROOTDIR}/applications\")")
+install(CODE "set(rumo_desktop_in \"${RUMO_DESKTOP_TEMPLATE}\")
+    set(rumo_stage_root \"${PROJECT_BINARY_DIR}/install\")
+    set(rumo_gamesdir \"${RUMO_INSTALL_GAMESDIR}\")
+    set(rumo_applicationsdir \"${CMAKE_INSTALL_DATAROOTDIR}/applications\")")
 install(CODE [[
-    get_filename_component(jogo_launcher "${CMAKE_INSTALL_PREFIX}/${jogo_gamesdir}/rumo-a-praia" ABSOLUTE)
+    get_filename_component(rumo_launcher "${CMAKE_INSTALL_PREFIX}/${rumo_gamesdir}/rumo-a-praia" ABSOLUTE)
     # Quoting of the Exec key of freedesktop.org desktop entries, then the
     # escapes of its string values.
-    set(JOGO_DESKTOP_EXEC "${jogo_launcher}")
-    if(JOGO_DESKTOP_EXEC MATCHES "[] \t\n\"'\\\\><~|&;$*?#()`[]")
-        string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" JOGO_DESKTOP_EXEC "${JOGO_DESKTOP_EXEC}")
-        set(JOGO_DESKTOP_EXEC "\"${JOGO_DESKTOP_EXEC}\"")
-        string(REPLACE "\\" "\\\\" JOGO_DESKTOP_EXEC "${JOGO_DESKTOP_EXEC}")
+    set(RUMO_DESKTOP_EXEC "${rumo_launcher}")
+    if(RUMO_DESKTOP_EXEC MATCHES "[] \t\n\"'\\\\><~|&;$*?#()`[]")
+        string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" RUMO_DESKTOP_EXEC "${RUMO_DESKTOP_EXEC}")
+        set(RUMO_DESKTOP_EXEC "\"${RUMO_DESKTOP_EXEC}\"")
+        string(REPLACE "\\" "\\\\" RUMO_DESKTOP_EXEC "${RUMO_DESKTOP_EXEC}")
     endif()
-    string(MD5 jogo_key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-    configure_file("${jogo_desktop_in}" "${jogo_stage_root}/desktop-${jogo_key}/rumo-a-praia.desktop" @ONLY)
-    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${jogo_applicationsdir}"
-         TYPE FILE FILES "${jogo_stage_root}/desktop-${jogo_key}/rumo-a-praia.desktop")
+    string(MD5 rumo_key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    configure_file("${rumo_desktop_in}" "${rumo_stage_root}/desktop-${rumo_key}/rumo-a-praia.desktop" @ONLY)
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${rumo_applicationsdir}"
+         TYPE FILE FILES "${rumo_stage_root}/desktop-${rumo_key}/rumo-a-praia.desktop")
 ]])
 
 # The software centres' entry; its id is in reverse-DNS form under a domain
 # reserved for examples, since the team owns none yet.
-set(JOGO_APPSTREAM_ID org.example.rumo_a_praia)
-install(FILES ${JOGO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+set(RUMO_APPSTREAM_ID org.example.rumo_a_praia)
+install(FILES ${RUMO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
-set(JOGO_MAINTAINER "Rumo à Praia maintainers <maintainers@rumo-a-praia.invalid>" CACHE STRING
+set(RUMO_MAINTAINER "Rumo à Praia maintainers <maintainers@rumo-a-praia.invalid>" CACHE STRING
     "The package's maintainer, as \"name <address>\"")
-if(NOT JOGO_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
-    message(FATAL_ERROR "JOGO_MAINTAINER must read \"name <address>\", not \"${JOGO_MAINTAINER}\"")
+if(NOT RUMO_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "RUMO_MAINTAINER must read \"name <address>\", not \"${RUMO_MAINTAINER}\"")
 endif()
 
 # The copyright file in Debian's machine-readable form and the changelog.
 # A new version needs its own changelog entry and AppStream release.
 file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog.in top LIMIT_COUNT 1)
-file(STRINGS ${PROJECT_SOURCE_DIR}/data/${JOGO_APPSTREAM_ID}.metainfo.xml release
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/${RUMO_APPSTREAM_ID}.metainfo.xml release
      REGEX "<release version=\"${PROJECT_VERSION}\"")
 if(NOT top MATCHES "^rumo-a-praia \\(${PROJECT_VERSION}\\) " OR NOT release)
     message(FATAL_ERROR "data/changelog.in and the metainfo's releases lack version ${PROJECT_VERSION}")
@@ -140,91 +132,3 @@ configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${PROJECT_BINARY_DIR}/ins
 configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${PROJECT_BINARY_DIR}/install/changelog @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/install/copyright ${PROJECT_BINARY_DIR}/install/changelog
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rumo-a-praia)
-
-# Every time stamp in the package is the last commit's, so that each build of
-# one commit gives the same bytes. Outside git (an unpacked archive), the
-# newest of the sources' times stands in; a SOURCE_DATE_EPOCH already set wins.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(JOGO_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-else()
-    set(JOGO_SOURCE_DATE_EPOCH "")
-    find_package(Git QUIET)
-    if(GIT_FOUND)
-        # Only this source's own repository counts, not one it lies inside.
-        execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --show-toplevel
-                        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-                        OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-                        RESULT_VARIABLE status ERROR_QUIET)
-        file(REAL_PATH "${PROJECT_SOURCE_DIR}" source_real)
-        if(status EQUAL 0 AND top STREQUAL source_real)
-            execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
-                            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-                            OUTPUT_VARIABLE JOGO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                            ERROR_QUIET)
-        endif()
-    endif()
-    if(NOT JOGO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-        file(GLOB_RECURSE sources LIST_DIRECTORIES false
-             ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/cmake/*
-             ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/data/*
-             ${PROJECT_SOURCE_DIR}/Arquivos/*)
-        set(JOGO_SOURCE_DATE_EPOCH 0)
-        foreach(file ${sources})
-            file(TIMESTAMP "${file}" time "%s" UTC)
-            if(time GREATER JOGO_SOURCE_DATE_EPOCH)
-                set(JOGO_SOURCE_DATE_EPOCH ${time})
-            endif()
-        endforeach()
-    endif()
-endif()
-
-# A .deb with the same layout under /usr: cpack -G DEB in the build folder.
-set(CPACK_PACKAGE_NAME rumo-a-praia)
-set(CPACK_PACKAGE_VENDOR "Rumo à Praia maintainers")
-set(CPACK_PACKAGE_CONTACT "${JOGO_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player speedboat game across sea and beach")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Two people share one keyboard, each steering a speedboat across a level\n"
-    "of three screens: a sea closed in by a reef, a beach with a patrolling\n"
-    "tank and a beach with three fish. A screen changes only when both boats\n"
-    "have crossed its exit line.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${JOGO_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# xmessage, the program that shows the game's message boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS x11-utils)
-find_program(JOGO_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(JOGO_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "liballegro4.4")
-endif()
-
-# cpack reads the time stamp from its environment.
-file(WRITE ${PROJECT_BINARY_DIR}/install/cpack-options.cmake
-     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
-     "    set(ENV{SOURCE_DATE_EPOCH} ${JOGO_SOURCE_DATE_EPOCH})\n"
-     "endif()\n")
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/install/cpack-options.cmake)
-
-# Debian wants the manual page and the changelog compressed with gzip -9n;
-# a plain install keeps them as they are.
-find_program(JOGO_GZIP gzip)
-if(JOGO_GZIP AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
-    set(staged "\${CPACK_TEMPORARY_DIRECTORY}\${CPACK_PACKAGING_INSTALL_PREFIX}")
-    set(docs "\"${staged}/${CMAKE_INSTALL_MANDIR}/man6/rumo-a-praia.6\"")
-    foreach(lang ${JOGO_MAN_LANGUAGES})
-        string(APPEND docs " \"${staged}/${CMAKE_INSTALL_MANDIR}/${lang}/man6/rumo-a-praia.6\"")
-    endforeach()
-    file(WRITE ${PROJECT_BINARY_DIR}/install/compress-docs.cmake
-        "execute_process(COMMAND \"${JOGO_GZIP}\" -9nf ${docs}
-             \"${staged}/${CMAKE_INSTALL_DATAROOTDIR}/doc/rumo-a-praia/changelog\"
-             COMMAND_ERROR_IS_FATAL ANY)\n")
-    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/install/compress-docs.cmake)
-endif()
-include(CPack)

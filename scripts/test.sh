@@ -52,7 +52,7 @@ for pass in $passes; do
     # pass: the label it leaves out and its sanitizer option
     if [ "$pass" = normal ]; then set -- fuzz OFF; else set -- long ON; fi
     setsid env --default-signal=INT,QUIT \
-        "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" "$1" -DJOGO_SANITIZE="$2" &
+        "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" "$1" -DRUMO_SANITIZE="$2" &
     runs="$runs $pass:$!"
 done
 failed=""

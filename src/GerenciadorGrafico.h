@@ -4,8 +4,9 @@
 #include <vector>
 
 // Starts the library, opens the 800 x 600 window, installs the input drivers
-// and checks every picture. Also the one place that ends the process on an
-// error.
+// and checks every picture. Ends the process on the game's fatal errors (no
+// display, no window, a bad picture); EndHandlers ends it on a signal or a
+// lost display, and main in every other case.
 class GerenciadorGrafico {
   public:
     void init();

@@ -1,5 +1,6 @@
 #include "BigStack.h"
 #include "EndHandlers.h"
+#include "FramePacer.h"
 #include "Options.h"
 #include "Principal.h"
 #include "Translation.h"
@@ -13,14 +14,18 @@ void play(void*) {
 }
 } // namespace
 
+// The process ends here, with the command line answered or once the game's
+// thread returns (its root menu left); GerenciadorGrafico ends it on a
+// fatal error of the game, EndHandlers on an end signal or a lost display.
 int main(int argc, char** argv) {
     block_end_signals();
     start_translations();
-    const int status = read_options(argc, argv);
-    if (status >= 0) {
+    const Options options = read_options(argc, argv);
+    if (options.exit_status >= 0) {
         end_quietly_without_game();
-        return status;
+        return options.exit_status;
     }
+    set_frame_rate(options.frame_rate);
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }

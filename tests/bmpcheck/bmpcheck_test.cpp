@@ -607,7 +607,7 @@ INSTANTIATE_TEST_SUITE_P(RleLiterals, BmpCheckAccepts, testing::ValuesIn(rle_lit
 
 // The game's own pictures, when they are there.
 TEST(BmpCheckGamePictures, AllAccepted) {
-    fs::path folder = fs::path(JOGO_SOURCE_DIR) / "Arquivos" / "Imagens";
+    fs::path folder = fs::path(RUMO_SOURCE_DIR) / "Arquivos" / "Imagens";
     if (!fs::is_directory(folder)) GTEST_SKIP() << "no pictures in " << folder;
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -622,10 +622,10 @@ TEST(BmpCheckGamePictures, AllAccepted) {
 // The reason the checker exists: these inputs break the library's reader.
 
 #if defined(__SANITIZE_ADDRESS__)
-#define JOGO_ASAN 1
+#define RUMO_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define JOGO_ASAN 1
+#define RUMO_ASAN 1
 #endif
 #endif
 
@@ -645,7 +645,7 @@ TEST_P(BmpCheckDangerous, RefusedThoughTheLibraryWouldCrash) {
     fs::path path = dir / "case.bmp";
     write_file(path, GetParam().bytes);
     EXPECT_NE(bmp_file_problem(path.c_str()), "");
-#ifdef JOGO_ASAN
+#ifdef RUMO_ASAN
     GTEST_SKIP() << "the sanitizer's allocator hides the library's overrun";
 #else
     testing::FLAGS_gtest_death_test_style = "threadsafe";

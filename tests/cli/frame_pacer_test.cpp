@@ -136,9 +136,9 @@ TEST_F(PacerSchedule, NothingAtAllWithoutARate) {
 }
 
 TEST_F(PacerSchedule, TheOptionSetsThePace) {
-    // What the command line asks for reaches the pacer: two frames drawn in
-    // no time are presented 1/N s and 2/N s after the first (to the
-    // nanosecond); unpaced, none is held.
+    // What the command line asks for, handed to the pacer as main does: two
+    // frames drawn in no time are presented 1/N s and 2/N s after the first
+    // (to the nanosecond); unpaced, none is held.
     struct Case {
         std::vector<std::string> args;
         ns rate; // 0: unpaced
@@ -155,8 +155,9 @@ TEST_F(PacerSchedule, TheOptionSetsThePace) {
         std::vector<char*> argv = {const_cast<char*>("rumo-a-praia")};
         for (const std::string& a : c.args)
             argv.push_back(const_cast<char*>(a.c_str()));
-        set_frame_rate(0);
-        ASSERT_EQ(read_options(static_cast<int>(argv.size()), argv.data()), -1);
+        const Options options = read_options(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(options.exit_status, -1);
+        set_frame_rate(options.frame_rate);
         pace_frame();
         const ns start = fake_clock::now;
         std::vector<ns> times;

@@ -45,8 +45,8 @@ flags=$(pkg-config --cflags allegro)
 read -r -a allegro_cflags <<<"$flags"
 flags=$(pkg-config --libs allegro)
 read -r -a allegro_libs <<<"$flags"
-includes=(-I"$repo/src" -I"$repo/tests/bmpcheck")
-sources=("$repo/src/BmpCheck.cpp" "$repo/src/Translation.cpp" "$here/bmp_fuzz.cpp")
+includes=(-I"$repo/src/support" -I"$repo/tests/bmpcheck")
+sources=("$repo/src/support/BmpCheck.cpp" "$repo/src/support/Translation.cpp" "$here/bmp_fuzz.cpp")
 
 # FUZZ_MAKE_SEEDS: the seed writer already built (CTest passes the build's).
 make_seeds=${FUZZ_MAKE_SEEDS:-}

@@ -88,8 +88,8 @@ std::function<bool(Game&)> on(Screen s) {
 }
 
 std::string source_dir() {
-    const char* root = std::getenv("JOGO_TEST_ROOT");
-    return root && *root ? root : JOGO_SOURCE_DIR;
+    const char* root = std::getenv("RUMO_TEST_ROOT");
+    return root && *root ? root : RUMO_SOURCE_DIR;
 }
 
 const std::multiset<std::string>& long_lived() {

@@ -62,7 +62,7 @@ const PictureSet kEnglish = {"/data/en/Arquivos/Imagens/"};
 const PictureSet kSets[] = {kPortuguese, kEnglish};
 
 std::string picture_path(const std::string& name, const PictureSet& set = kPortuguese) {
-    return std::string(JOGO_SOURCE_DIR) + set.folder + name;
+    return std::string(RUMO_SOURCE_DIR) + set.folder + name;
 }
 
 class Pictures : public ::testing::Test {

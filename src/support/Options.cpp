@@ -1,6 +1,5 @@
 #include "Options.h"
 
-#include "FramePacer.h"
 #include "Translation.h"
 
 #include <cstdio>
@@ -37,9 +36,9 @@ const char* const kHelp =
        "The game reads its pictures from Arquivos/Imagens below the folder it is\n"
        "started from; the installed command starts it from the right folder.\n");
 
-int usage_error(const std::string& problem) {
+Options usage_error(const std::string& problem) {
     std::fprintf(stderr, "rumo-a-praia: %s; %s\n", problem.c_str(), _(kUsage));
-    return 2;
+    return {2, 0};
 }
 
 // A whole number from 1 to 1000, digits only.
@@ -57,18 +56,18 @@ bool parse_rate(const char* text, int& rate) {
 }
 } // namespace
 
-int read_options(int argc, char** argv) {
+Options read_options(int argc, char** argv) {
     int rate = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::printf("%s\n%s", _(kUsage), _(kHelp));
-            return 0;
+            return {0, 0};
         }
         if (arg == "--version") {
             // TRANSLATORS: the command's name and its version number.
             std::printf(_("rumo-a-praia %s\n"), RUMO_VERSION);
-            return 0;
+            return {0, 0};
         }
         if (arg == "--fps" || arg.rfind("--fps=", 0) == 0) {
             const char* value = nullptr;
@@ -85,6 +84,5 @@ int read_options(int argc, char** argv) {
         }
         return usage_error(format_text(_("unknown option \"%s\""), arg.c_str()));
     }
-    if (rate > 0) set_frame_rate(rate);
-    return -1;
+    return {-1, rate};
 }

@@ -1,13 +1,19 @@
-# Compiler and linker flags for every target: Debian's hardening, and build
-# folders mapped out of the objects, so that two checkouts of one commit in
-# different folders build the same bytes.
+# Compiler and linker flags for every target: the sanitizers when asked for,
+# Debian's hardening, and build folders mapped out of the objects, so that
+# two checkouts of one commit in different folders build the same bytes.
 
 include(CheckCXXCompilerFlag)
 
-option(JOGO_HARDEN "Build with the hardening flags Debian uses for its packages" ON)
-if(JOGO_HARDEN AND NOT JOGO_SANITIZE)
+option(RUMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(RUMO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+option(RUMO_HARDEN "Build with the hardening flags Debian uses for its packages" ON)
+if(RUMO_HARDEN AND NOT RUMO_SANITIZE)
     foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
-        string(MAKE_C_IDENTIFIER "JOGO_CXX_HAS${flag}" known)
+        string(MAKE_C_IDENTIFIER "RUMO_CXX_HAS${flag}" known)
         check_cxx_compiler_flag(${flag} ${known})
         if(${known})
             add_compile_options(${flag})
@@ -22,15 +28,15 @@ endif()
 # The source folder becomes "." and the build folder "build". GCC and clang
 # use the last map that matches, and one folder often lies inside the other,
 # so the longer path goes last.
-check_cxx_compiler_flag(-ffile-prefix-map=/a=b JOGO_CXX_HAS_FILE_PREFIX_MAP)
-if(JOGO_CXX_HAS_FILE_PREFIX_MAP)
-    set(jogo_maps "${PROJECT_SOURCE_DIR}=." "${PROJECT_BINARY_DIR}=build")
+check_cxx_compiler_flag(-ffile-prefix-map=/a=b RUMO_CXX_HAS_FILE_PREFIX_MAP)
+if(RUMO_CXX_HAS_FILE_PREFIX_MAP)
+    set(prefix_maps "${PROJECT_SOURCE_DIR}=." "${PROJECT_BINARY_DIR}=build")
     string(LENGTH "${PROJECT_SOURCE_DIR}" source_length)
     string(LENGTH "${PROJECT_BINARY_DIR}" binary_length)
     if(source_length GREATER binary_length)
-        list(REVERSE jogo_maps)
+        list(REVERSE prefix_maps)
     endif()
-    foreach(map ${jogo_maps})
+    foreach(map ${prefix_maps})
         add_compile_options(-ffile-prefix-map=${map})
     endforeach()
 endif()
