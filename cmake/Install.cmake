@@ -36,6 +36,8 @@ file(RELATIVE_PATH RUMO_LAUNCHER_TO_DATA
      "/prefix/${RUMO_INSTALL_GAMESDIR}" "/prefix/${RUMO_INSTALL_GAMEDATADIR}")
 file(RELATIVE_PATH RUMO_LAUNCHER_TO_GAME
      "/prefix/${RUMO_INSTALL_GAMESDIR}" "/prefix/${RUMO_INSTALL_GAMELIBDIR}/rumo-a-praia")
+file(RELATIVE_PATH RUMO_LAUNCHER_TO_LOCALE
+     "/prefix/${RUMO_INSTALL_GAMESDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/data/rumo-a-praia-launcher.in
                ${PROJECT_BINARY_DIR}/install/rumo-a-praia @ONLY)
 # The game finds its catalogs from its own place, too.

@@ -55,8 +55,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RUMO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# xmessage, the program that shows the game's message boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS x11-utils)
+# xmessage, the program that shows the game's message boxes, and gettext,
+# through which the launcher speaks the player's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils, gettext-base")
 find_program(RUMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(RUMO_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

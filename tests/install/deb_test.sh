@@ -49,7 +49,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
     fail "Maintainer: $(field Maintainer)"
 grep -Eq '(^|, )liballegro4\.4( |,|$)' <<<"$(field Depends)" || fail "Depends: $(field Depends)"
 # xmessage, which shows the game's message boxes.
-[ "$(field Recommends)" = x11-utils ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "x11-utils, gettext-base" ] || fail "Recommends: $(field Recommends)"
 
 root="$work/root"
 mkdir -p "$root"

@@ -62,4 +62,22 @@ rm -r "$data/en"
 check pt "LANG=en_US.UTF-8"
 
 [ "$failures" -eq 0 ] || fail "$failures of $((${#cases[@]} + 1)) choices wrong"
-echo "$((${#cases[@]} + 1)) environments, each started in its language's data folder"
+
+# Without its data folder the launcher says so in the player's language:
+# the catalog's line through gettext's command, English without a catalog.
+mv "$data" "$data.gone"
+for row in "LANGUAGE=pt_BR LANG=C.UTF-8|não é possível entrar na pasta de dados do jogo" \
+    "LANG=C.UTF-8|cannot enter the game's data folder"; do
+    env_words=${row%%|*} words=${row#*|}
+    # shellcheck disable=SC2086 # the environment is a list of words
+    got=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG $env_words \
+        "$prefix/games/rumo-a-praia" 2>&1 >/dev/null)
+    status=$?
+    # The folder as the launcher found it, from its own place.
+    case $status:$got in
+        "1:rumo-a-praia: $words $prefix/"*/share/games/rumo-a-praia) ;;
+        *) fail "${env_words}, no data folder: status $status, said: $got" ;;
+    esac
+done
+echo "$((${#cases[@]} + 1)) environments, each started in its language's data folder;" \
+    "a missing one said so in Portuguese and in English"
