@@ -88,3 +88,27 @@ shows_picture() {
         awk '{ printf "%d", $1 }')
     [ "$differing" -le 200 ]
 }
+
+# Waits for the root menu's picture WANT on the screen, moving the pointer
+# meanwhile: until it moves, the game takes it for the window's centre, on a
+# menu option, and the pointer gives the window the keyboard. Sets seen: yes;
+# other when the picture OTHER shows instead, which never turns into WANT; no
+# when the game ended or 150 looks found neither.
+# shellcheck disable=SC2034 # seen is the caller's to read
+await_root_menu() { # SHOT WANT [OTHER]
+    local shot=$1 want=$2 other=${3:-} i
+    seen=no
+    for ((i = 0; i < 150; i++)); do
+        game_running || return 0
+        xdotool mousemove $((760 + i % 2 * 10)) 50
+        if shows_picture "$shot" "$want"; then
+            seen=yes
+            return 0
+        fi
+        if [ -n "$other" ] && shows_picture "$shot" "$other"; then
+            seen=other
+            return 0
+        fi
+        sleep 0.2
+    done
+}

@@ -28,22 +28,7 @@ for row in "${cases[@]}"; do
     start_game / env "${environment[@]}" "$prefix/games/rumo-a-praia"
     other=en
     [ "$want" = en ] && other=pt
-    seen=no
-    for ((i = 0; i < 150; i++)); do
-        game_running || break
-        # The pointer, away from every option, gives the window the keyboard.
-        xdotool mousemove $((760 + i % 2 * 10)) 50
-        if shows_picture "$shot" "$work/$want.png"; then
-            seen=yes
-            break
-        fi
-        # The other language's menu will not change into this one.
-        if shows_picture "$shot" "$work/$other.png"; then
-            seen=$other
-            break
-        fi
-        sleep 0.2
-    done
+    await_root_menu "$shot" "$work/$want.png" "$work/$other.png"
     case $seen in
         yes) ;;
         no) game_output; fail "$locale: no $want root menu on screen (last difference: $differing pixels)" ;;

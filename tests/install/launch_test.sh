@@ -28,18 +28,7 @@ for way in "desktop entry" "moved prefix" "link to the launcher"; do
     esac
     echo "$way: ${command[*]}"
     start_game / "${command[@]}"
-    seen=no
-    for ((i = 0; i < 150; i++)); do
-        game_running || break
-        # Until the pointer moves the game takes it for the window's centre,
-        # on a menu option; the pointer also gives the window the keyboard.
-        xdotool mousemove $((760 + i % 2 * 10)) 50
-        if shows_picture "$work/shot.png" "$work/menu.png"; then
-            seen=yes
-            break
-        fi
-        sleep 0.2
-    done
+    await_root_menu "$work/shot.png" "$work/menu.png"
     [ $seen = yes ] || { game_output; fail "$way: no root menu on screen (last difference: ${differing:-none} pixels)"; }
     # The menu shows once its pause at the start is over: Escape is seen.
     press_until_exit Escape 30000 || { game_output; fail "$way: still running 30 s into Escape"; }
