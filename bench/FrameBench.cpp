@@ -152,7 +152,7 @@ void entries() {
         for (int order = 0; order < 2; ++order) {
             long long t0 = now_ns();
             if ((order == 0) == (i % 2 == 0)) {
-                destroy_bitmap(load_picture(path, 0, 0));
+                destroy_bitmap(load_picture(path));
                 g = static_cast<double>(now_ns() - t0) / 1e6;
             } else {
                 destroy_bitmap(load_bitmap(path, nullptr));

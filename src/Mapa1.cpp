@@ -23,7 +23,7 @@ void Mapa1::setjogadores(Jogador* first, Jogador* second) {
 namespace {
 void place_fish(Peixe& fish, BITMAP* buffer, short x, short y, int LA) {
     fish.setbuffer(buffer);
-    fish.setimg(load_picture("Arquivos//Imagens//Aquatico1.bmp", 96, 30));
+    fish.setimg(load_picture("Arquivos//Imagens//Aquatico1.bmp"));
     fish.seth(30);
     fish.setl(30);
     fish.setx(x);
@@ -41,21 +41,21 @@ void Mapa1::Inicializar() {
     inicio = true;
 
     mar.setbuffer(buffer);
-    mar.setimg(load_picture("Arquivos//Imagens//mar.bmp", 800, 1800));
+    mar.setimg(load_picture("Arquivos//Imagens//mar.bmp"));
     mar.setx(0);
     mar.sety(-1200);
     mar.setv(1);
     mar.setRV(0);
 
     fundo.setbuffer(buffer);
-    fundo.setimg(load_picture("Arquivos//Imagens//Barreira1.bmp", 0, 0));
+    fundo.setimg(load_picture("Arquivos//Imagens//Barreira1.bmp"));
     fundo.setx(0);
     fundo.sety(0);
     fundo.setv(0);
     fundo.setRV(0);
 
     tanque.setbuffer(buffer);
-    tanque.setimg(load_picture("Arquivos//Imagens//Tanque1.bmp", 62, 31));
+    tanque.setimg(load_picture("Arquivos//Imagens//Tanque1.bmp"));
     tanque.seth(31);
     tanque.setl(31);
     tanque.setx(670);
@@ -74,7 +74,7 @@ void Mapa1::Entrar() { Tela1(); }
 
 // One overlay is alive at a time: each entry loads its own and releases the old.
 void Mapa1::replace_overlay(const char* path) {
-    BITMAP* picture = load_picture(path, 0, 0);
+    BITMAP* picture = load_picture(path);
     destroy_bitmap(fundo.getimg());
     fundo.setimg(picture);
 }

@@ -5,6 +5,7 @@
 #include "Translation.h"
 
 #include <allegro.h>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -76,9 +77,18 @@ const Catalogued kCatalogue[] = {
     {"Arquivos//Imagens//Praia1.bmp",         0,    0},
 };
 // clang-format on
+
+// The catalogue's entry for `path`; a path it does not hold needs no size.
+Catalogued catalogued(const char* path) {
+    for (const Catalogued& c : kCatalogue)
+        if (std::strcmp(c.path, path) == 0) return c;
+    return {path, 0, 0};
+}
 } // namespace
 
-BITMAP* load_picture(const char* path, int min_w, int min_h) {
+BITMAP* load_picture(const char* path) {
+    const Catalogued c = catalogued(path);
+    const int min_w = c.min_w, min_h = c.min_h;
     std::string problem = bmp_file_problem(path);
     if (!problem.empty()) refuse(path, problem);
     BITMAP* bmp = load_bitmap(path, nullptr);

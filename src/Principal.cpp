@@ -15,7 +15,7 @@ void Principal::Executar() {
 
 namespace {
 // The sheet holds four frames; the widest reaches x 702 and the tallest y 358.
-BITMAP* player_sheet(const char* path) { return load_picture(path, 703, 359); }
+BITMAP* player_sheet(const char* path) { return load_picture(path); }
 
 void place_player(Jogador& player, const char* path, BITMAP* buffer) {
     player.setimg(player_sheet(path));
@@ -30,9 +30,9 @@ void Principal::Inicializar() {
     place_player(jogador1, "Arquivos//Imagens//Objeto1b.bmp", jogo.getbuffer());
     place_player(jogador2, "Arquivos//Imagens//Objeto2b.bmp", jogo.getbuffer());
     menu.setbuffer(jogo.getbuffer());
-    menu.setfundoraiz(load_picture("Arquivos//Imagens//Menuraiz.bmp", 0, 0));
-    menu.setfundocreditos(load_picture("Arquivos//Imagens//Menucreditos.bmp", 0, 0));
-    menu.setfundosair(load_picture("Arquivos//Imagens//Menusair.bmp", 0, 0));
+    menu.setfundoraiz(load_picture("Arquivos//Imagens//Menuraiz.bmp"));
+    menu.setfundocreditos(load_picture("Arquivos//Imagens//Menucreditos.bmp"));
+    menu.setfundosair(load_picture("Arquivos//Imagens//Menusair.bmp"));
     menu.setcursor(player_sheet("Arquivos//Imagens//Objeto1b.bmp"));
     menu.setjogo(&jogo);
     jogo.setjogadores(&jogador1, &jogador2);

@@ -91,8 +91,7 @@ TEST_F(PictureMessage, HintFollowsTheCause) {
     for (const Case& c : cases) {
         fs::remove_all(file());
         c.make(file());
-        EXPECT_EXIT(load_picture(kPath, 62, 31), ::testing::ExitedWithCode(1), c.expected)
-            << c.what;
+        EXPECT_EXIT(load_picture(kPath), ::testing::ExitedWithCode(1), c.expected) << c.what;
     }
 }
 
@@ -128,7 +127,7 @@ TEST_F(PictureMessage, UnreadableFileSaysSo) {
     EXPECT_EXIT(
         {
             drop_privileges();
-            load_picture(kPath, 62, 31);
+            load_picture(kPath);
         },
         ::testing::ExitedWithCode(1),
         message("unreadable", ".* is there but cannot be read: check its permissions"));
