@@ -157,7 +157,7 @@ TEST_F(Level, EveryPresentGoesThroughThePacer) {
          {Screen::Root, Screen::Level1, Screen::Level2, Screen::Level3, Screen::Dialog}) {
         const Count& c = counts[s];
         EXPECT_GT(c.presents, 0) << screen_name(s);
-        EXPECT_EQ(c.unpaced, 0) << screen_name(s) << ": of " << c.presents << " presents";
+        EXPECT_EQ(c.unpaced, 0) << screen_name(s) << ": presents left unpaced, of " << c.presents;
         EXPECT_EQ(c.twice, 0) << screen_name(s) << ": paced twice, of " << c.presents;
     }
 }
