@@ -109,7 +109,7 @@ stop_runs() {
 }
 on_exit=stop_runs
 n=0
-# Each language ends by each way, and at every moment by one of them.
+# Every moment has a run in each language, and each language meets both ends.
 set -- en pt pt en en pt
 for moment in "after the first frame" "in the root menu's loop" "in play"; do
     for how in TERM KILL; do
