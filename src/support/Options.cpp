@@ -11,7 +11,7 @@
 #endif
 
 namespace {
-const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [--help] [--version]");
+const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [-h | --help] [--version]");
 
 const char* const kHelp =
     // TRANSLATORS: follows the usage line; keep the lines within 80 columns.

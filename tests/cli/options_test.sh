@@ -13,6 +13,10 @@ out=$work/out
 err=$work/err
 failures=0
 
+# The usage line as the README and the manual page give it: it heads --help
+# and ends every usage error.
+usage='usage: rumo-a-praia \[--fps N\] \[-h \| --help\] \[--version\]'
+
 wrong() {
     echo "rumo-a-praia $args: $1" >&2
     failures=$((failures + 1))
@@ -26,12 +30,18 @@ while IFS='|' read -r args status stdout stderr; do
     [ "$got" -eq "$status" ] || wrong "status $got, expected $status"
     if [ -n "$stdout" ]; then
         grep -Eq "$stdout" "$out" || wrong "stdout lacks /$stdout/: $(cat "$out")"
+        case " $args " in
+        *" --help "* | *" -h "*)
+            head -n 1 "$out" | grep -Eq "^$usage\$" ||
+                wrong "the first line is not the usage line: $(head -n 1 "$out")"
+            ;;
+        esac
     else
         [ -s "$out" ] && wrong "unexpected stdout: $(cat "$out")"
     fi
     if [ -n "$stderr" ]; then
         [ "$(wc -l <"$err")" -eq 1 ] || wrong "stderr is not one line: $(cat "$err")"
-        grep -Eq "^rumo-a-praia: $stderr; usage: rumo-a-praia \[--fps N\]" "$err" ||
+        grep -Eq "^rumo-a-praia: $stderr; $usage\$" "$err" ||
             wrong "stderr lacks /$stderr/: $(cat "$err")"
     else
         [ -s "$err" ] && wrong "unexpected stderr: $(cat "$err")"
