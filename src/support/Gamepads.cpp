@@ -55,6 +55,9 @@ void KeyMerge::take_keys_as_held() {
 
 void KeyMerge::apply(const bool* wanted) {
     for (int k = 0; k < kKeys; ++k) {
+        // Set by us a frame ago and now clear: the library let the key go,
+        // with or without a word (it does so when the window loses focus).
+        if (pads_[k] && !keys_[k]) keyboard_[k] = false;
         if (wanted[k]) {
             if (!keys_[k]) keys_[k] = 1;
             pads_[k] = true;

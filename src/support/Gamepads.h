@@ -32,12 +32,12 @@ struct PadDirections {
 // first reading: a trigger pairs with a stick axis in the library and rests
 // at one end.
 class PadReader {
-public:
+  public:
     static constexpr int kDeadZone = 32; // of 127
 
     PadDirections read(const JOYSTICK_INFO& pad);
 
-private:
+  private:
     static constexpr int kSticks = 5, kAxes = 3; // the library's own limits
     bool first_ = true;
     bool at_rest_off_centre_[kSticks][kAxes] = {};
@@ -47,7 +47,7 @@ private:
 // let go is cleared only if the keyboard does not hold it, as the keyboard's
 // own events say.
 class KeyMerge {
-public:
+  public:
     static constexpr int kKeys = 127; // the size of key[]
 
     explicit KeyMerge(volatile char* keys) : keys_(keys) {}
@@ -59,7 +59,7 @@ public:
     // The keys the pads hold this frame (kKeys entries).
     void apply(const bool* wanted);
 
-private:
+  private:
     volatile char* keys_;
     std::atomic<bool> keyboard_[kKeys] = {}; // written on the library's thread
     bool pads_[kKeys] = {};

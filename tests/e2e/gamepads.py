@@ -6,6 +6,7 @@ held together make one step a frame, and the pad letting go leaves the key
 held.  Then, with --gamepads and no pad, the keyboard game as it always is.
 """
 
+import ctypes
 import os
 import struct
 import subprocess
@@ -106,6 +107,10 @@ def at(shot, frames, frame, x, y):
 def with_pads(args, menus, ov, p1, p2):
     preload = preload_with_asan(args.game, [args.shim, args.counter])
     with PadSession(args, preload) as s:
+        # The server's key repeat would press a held key again and hide one
+        # cleared by mistake: off in this private server.
+        s.input.x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+        s.input.x11.XAutoRepeatOff(s.input.dpy)
         log = os.path.join(s.home, "presents.log")
         pads = [Pad(s, os.path.join(s.home, f"js{n}")) for n in range(2)]
         try:
