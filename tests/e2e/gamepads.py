@@ -3,7 +3,8 @@
 Pad 1's first button starts play; pad 2's d-pad moves boat 2 alone and pad
 1's stick boat 1 alone; a boat stops when its pad lets go; a pad and a key
 held together make one step a frame, and the pad letting go leaves the key
-held.  Then, with --gamepads and no pad, the keyboard game as it always is.
+held.  With --no-pad: --gamepads and no pad, the keyboard game as it always
+is, and without the option no pad opened.
 """
 
 import ctypes
@@ -46,9 +47,9 @@ class Pad:
 
 
 class PadSession(d.Session):
-    def __init__(self, args, preload):
+    def __init__(self, args):
         super().__init__(args.game, args.pictures, args.shots)
-        self.preload = preload
+        self.preload = preload_with_asan(args.game, [args.shim, args.counter])
         self.extra = {}
 
     def start_game(self, *options, pads=0, log=None):
@@ -105,8 +106,7 @@ def at(shot, frames, frame, x, y):
 
 
 def with_pads(args, menus, ov, p1, p2):
-    preload = preload_with_asan(args.game, [args.shim, args.counter])
-    with PadSession(args, preload) as s:
+    with PadSession(args) as s:
         # The server's key repeat would press a held key again and hide one
         # cleared by mistake: off in this private server.
         s.input.x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
@@ -203,7 +203,7 @@ def with_pads(args, menus, ov, p1, p2):
 def without_pads(args, menus, ov, p1):
     """--gamepads and no pad: the keyboard game, silent, as without the option."""
     a1, row = (250, 250), 306
-    with PadSession(args, None) as s:
+    with PadSession(args) as s:
         s.start_game("--gamepads", "--fps", "100")
         s.wait_window()
         s.wait_for("the root menu on option 1 with no pad", lambda sh: menus.root(sh) == 1)
@@ -221,6 +221,21 @@ def without_pads(args, menus, ov, p1):
         s.keep(shot, "no-pad-boat1-right-by-key")
         s.press_until("the exit dialog", ("Escape",), lambda sh: menus.dialog(sh) == 2)
         d.check(not s.game_output(), f"the game said something: {s.game_output()}")
+        s.game.kill()
+        s.game.wait()
+
+        # Without the option a pad is never opened, though one is there.
+        pad = Pad(s, os.path.join(s.home, "js0"))
+        s.start_game(pads=1)
+        s.wait_window()
+        s.wait_for("the root menu without the option", menus.root)
+        try:
+            pad.connect(timeout=0)
+        except d.Failure:
+            pass
+        else:
+            pad.close()
+            raise d.Failure("the game opened a pad without --gamepads")
 
 
 def main():
