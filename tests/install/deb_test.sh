@@ -66,7 +66,7 @@ size=$(field Installed-Size)
 entry="$root/usr/share/applications/rumo-a-praia.desktop"
 exec_line=$(grep '^Exec=' "$entry")
 # The desktop menu starts the game at the player's pace.
-[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200" ] || fail "desktop entry: $exec_line"
+[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200 --gamepads" ] || fail "desktop entry: $exec_line"
 
 # lintian runs as root here too; its complaint about that is no tag.
 report=$(lintian --tag-display-limit 0 "$deb" 2>&1)
