@@ -4,6 +4,7 @@
 #include "Options.h"
 #include "Principal.h"
 #include "Translation.h"
+#include "Window.h"
 
 #include <allegro.h>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         return options.exit_status;
     }
     set_frame_rate(options.frame_rate);
+    set_window_options(options.desktop, options.scale);
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }
