@@ -51,17 +51,26 @@ done <<EOF_CASES
 --fps -5|2||--fps takes a whole number from 1 to 1000, not "-5"
 --fps|2||--fps needs a number of frames a second
 --fps=|2||--fps takes a whole number from 1 to 1000, not ""
+--help|0|^  --desktop   give the window the game's name, class and icon|
+--help|0|^  --scale N   a window N times as wide and as high \(1 to 4, default 1\)|
+--scale 0|2||--scale takes a whole number from 1 to 4, not "0"
+--scale 5|2||--scale takes a whole number from 1 to 4, not "5"
+--scale abc|2||--scale takes a whole number from 1 to 4, not "abc"
+--scale=|2||--scale takes a whole number from 1 to 4, not ""
+--scale|2||--scale needs a whole number from 1 to 4
 --frobnicate|2||unknown option "--frobnicate"
 extra|2||unknown option "extra"
 EOF_CASES
 
-# A valid rate starts the game as usual: here it fails for want of a display.
-env -u DISPLAY "$game" --fps 1000 >/dev/null 2>"$err"
-got=$?
-args="--fps 1000"
-if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
-    wrong "status $got without a display: $(cat "$err")"
-fi
+# Valid options start the game as usual: here it fails for want of a display.
+for args in "--fps 1000" "--desktop --scale 4" "--scale=3"; do
+    # shellcheck disable=SC2086 # separate arguments
+    env -u DISPLAY "$game" $args >/dev/null 2>"$err"
+    got=$?
+    if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
+        wrong "status $got without a display: $(cat "$err")"
+    fi
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "options: every case answered with no display"
