@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets everything up, builds the game in build-play and starts it from the
 # folder that holds Arquivos, where it finds its pictures. With no argument
-# it starts at the player's pace, --fps 200; arguments go to the game as
+# it starts at the player's pace, --fps 200, in a window the desktop knows
+# as the game's (--desktop); arguments go to the game as
 # they are (./scripts/play.sh --help, --fps 60). The unpaced game, as
 # designed: build-play/rumo-a-praia, started from this folder. The game
 # speaks the player's language from the catalogs built beside it; the
@@ -20,5 +21,5 @@ if [ -z "$game" ]; then
     game=$root/build-play/rumo-a-praia
 fi
 cd "$root"
-[ $# -gt 0 ] || set -- --fps 200
+[ $# -gt 0 ] || set -- --fps 200 --desktop
 exec "$game" "$@"

@@ -55,9 +55,9 @@ root="$work/root"
 mkdir -p "$root"
 dpkg-deb --extract "$deb" "$root" || fail "cannot unpack $deb"
 entry="$root/usr/share/applications/rumo-a-praia.desktop"
-exec_line=$(grep '^Exec=' "$entry")
+exec_line=$(grep -m 1 '^Exec=' "$entry") # the entry's own, before its action's
 # The desktop menu starts the game at the player's pace.
-[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200" ] || fail "desktop entry: $exec_line"
+[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200 --desktop" ] || fail "desktop entry: $exec_line"
 
 # lintian runs as root here too; its complaint about that is no tag.
 report=$(lintian --tag-display-limit 0 "$deb" 2>&1)
