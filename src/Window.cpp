@@ -20,7 +20,9 @@ const char* const kClass = "rumo-a-praia";
 bool desktop = false;
 int scale = 1;
 // The scaled frame, made at the first present. The rows of each block share
-// the memory of its first row, so a frame writes each of them once.
+// the memory of its first, so a frame widens each of the game's rows once
+// and the one blit to the screen repeats it: the fastest exact copy that
+// bench/run.sh --scale found.
 BITMAP* wide = nullptr;
 
 // On the library's X thread: nothing here may wait for the game.
