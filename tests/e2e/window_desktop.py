@@ -99,6 +99,20 @@ def installed_icons():
     return values
 
 
+def output_length(s):
+    s.output.flush()
+    return os.path.getsize(s.output.name)
+
+
+def output_since(s, length):
+    """What the games wrote after `length` bytes: the session keeps one file
+    for all of them."""
+    s.output.flush()
+    with open(s.output.name, "rb") as f:
+        f.seek(length)
+        return f.read().decode(errors="replace").strip()
+
+
 def check_properties(s, window, desktop):
     props = xprop(s, window, "WM_NAME", "WM_CLASS")
     icons = icon_values(s, window)
@@ -165,6 +179,7 @@ def main():
             ("play", play),
         ):
             d.log("close request in the", where)
+            mark = output_length(s)
             s.start_game("--desktop")
             s.wait_window()
             reach(s)
@@ -182,11 +197,13 @@ def main():
                 )
             d.log(f"ended {time.monotonic() - sent:.3f} s after the request, status {rc}")
             d.check(rc == 0, f"exit status {rc} after a close request in the {where}")
-            d.check(not s.game_output(), f"output after a close request: {s.game_output()}")
+            said = output_since(s, mark)
+            d.check(not said, f"output after a close request in the {where}: {said}")
 
         # A window larger than the screen (1024 x 768 here) is refused before
         # it opens: one line on stderr and the same in a message box, then
         # status 2 once the box is answered.
+        mark = output_length(s)
         s.start_game("--scale", "2")
         deadline = time.monotonic() + 30
         while not s.xdo("search", "--name", "^xmessage$", check=False).split():
@@ -216,7 +233,8 @@ def main():
             "1024 x 768; the largest that fits is --scale 1"
         )
         # The box's own warnings share the game's stderr.
-        d.check(want in s.game_output().splitlines(), f"output: {s.game_output()}")
+        said = output_since(s, mark)
+        d.check(want in said.splitlines(), f"output: {said}")
 
 
 d.run(main)
