@@ -3,7 +3,7 @@
 # tests need). Only what is missing is installed; sudo only when not root.
 set -eu
 
-packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a"
+packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a python3"
 if [ "${1:-}" = "--tests" ]; then
     packages="$packages libgtest-dev googletest xvfb xdotool x11-utils imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales"
 fi

@@ -4,6 +4,7 @@
 #include "Gamepads.h"
 #include "Picture.h"
 #include "Translation.h"
+#include "Window.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -83,6 +84,7 @@ void report_no_display() {
 } // namespace
 
 void GerenciadorGrafico::init() {
+    name_window();
     if (allegro_init() != 0) {
         // Nothing of the library is usable here, allegro_message included.
         report_no_display();
@@ -92,7 +94,7 @@ void GerenciadorGrafico::init() {
     int depth = desktop_color_depth();
     if (depth == 0) depth = 32;
     set_color_depth(depth);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
+    if (open_window() != 0) {
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
