@@ -1,6 +1,7 @@
 #include "GerenciadorGrafico.h"
 
 #include "EndHandlers.h"
+#include "KeyPlaces.h"
 #include "Picture.h"
 #include "Translation.h"
 
@@ -79,6 +80,15 @@ void report_no_display() {
                                  display)
                          .c_str());
 }
+
+// Player 2's keys are places on the keyboard, and the X driver would name
+// each key after its symbol in the layout: pin the places before the
+// keyboard starts. Headless runs have no X server to ask.
+void pin_key_places() {
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return;
+    const std::string section = key_places_section(read_key_names());
+    override_config_data(section.data(), static_cast<int>(section.size()));
+}
 } // namespace
 
 void GerenciadorGrafico::init() {
@@ -97,6 +107,7 @@ void GerenciadorGrafico::init() {
     }
     window_open = true;
     install_timer();
+    pin_key_places();
     install_keyboard();
     install_mouse();
     keep_only_messages_locale();
