@@ -2,6 +2,7 @@
 
 #include "EndHandlers.h"
 #include "Gamepads.h"
+#include "KeyPlaces.h"
 #include "Picture.h"
 #include "Translation.h"
 #include "Window.h"
@@ -81,6 +82,15 @@ void report_no_display() {
                                  display)
                          .c_str());
 }
+
+// Player 2's keys are places on the keyboard, and the X driver would name
+// each key after its symbol in the layout: pin the places before the
+// keyboard starts. Headless runs have no X server to ask.
+void pin_key_places() {
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return;
+    const std::string section = key_places_section(read_key_names());
+    override_config_data(section.data(), static_cast<int>(section.size()));
+}
 } // namespace
 
 void GerenciadorGrafico::init() {
@@ -100,6 +110,7 @@ void GerenciadorGrafico::init() {
     }
     window_open = true;
     install_timer();
+    pin_key_places();
     install_keyboard();
     install_mouse();
     start_gamepads();

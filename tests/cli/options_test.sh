@@ -50,7 +50,8 @@ done <<EOF_CASES
 --help|0|^  --fps N .*1 to 1000|
 -h|0|^  --fps N .*1 to 1000|
 --help|0|player's pace is$|
---help|0|^Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D\.$|
+--help|0|^Keys: player 1 steers with the arrow keys, player 2 with the four keys at the$|
+--help|0|^places of W, A, S and D on a US keyboard, whatever the layout \(Z, Q, S and D$|
 --help|0|Escape during play opens the exit dialog|
 --version|0|^rumo-a-praia $version\$|
 --fps 60 --help|0|^usage: rumo-a-praia|

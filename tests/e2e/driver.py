@@ -419,6 +419,8 @@ class XTest:
         check(self.dpy, f"cannot open display {display}")
 
     def _code(self, name):
+        if isinstance(name, int):  # a keycode: a place on the keyboard, whatever the layout
+            return name
         code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
         check(code, f"no key code for {name}")
         return code
@@ -426,6 +428,11 @@ class XTest:
     def keys(self, names, down):
         for name in names:
             self.xtst.XTestFakeKeyEvent(self.dpy, self._code(name), down, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def sync(self):
+        """Reads what the server has sent: after a change of keymap, a key's
+        name is looked up in the new one."""
         self.x11.XSync(self.dpy, 0)
 
     def button(self, down):
