@@ -7,7 +7,10 @@ the X server does not answer. A signal ignored from the start (nohup) stays
 ignored. Each signal is sent at a moment the test has seen come; a moment
 that never comes fails.
 
-Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER
+The box's runs go under strace, each kill() the game makes returning late,
+so that the box has gone well before the signal thread ends the game.
+
+Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER STRACE
 """
 
 import concurrent.futures
@@ -69,21 +72,40 @@ def game_thread_syscall(pid):
 class Run:
     """One start of the game, ended by one signal at one moment."""
 
-    def __init__(self, bench, sig, moment, args=(), counted=False, data=None, wrapper=()):
+    def __init__(self, bench, sig, moment, args=(), counted=False, data=None, wrapper=(),
+                 traced=False):  # fmt: skip
         self.bench, self.sig, self.moment = bench, sig, moment
         self.err = os.path.join(bench.work, f"{sig.name}-{moment}-{id(self)}.err")
         self.log = self.err[:-4] + ".log"
         env = dict(os.environ)
         if counted:
             env.update(BENCH_LOG=self.log, BENCH_EVERY="8", LD_PRELOAD=bench.preload)
-        with open(self.err, "wb") as err:
+        if traced:
+            # Every kill() the game makes returns 80 ms late: the signal
+            # thread is held between taking the box down and ending.
+            wrapper = [bench.strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=kill",
+                       "-e", "inject=kill:delay_exit=80000"]  # fmt: skip
+            # The leak check cannot run under a tracer; an exit that would
+            # start it is the fault this run is for, and shows by its status.
+            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        with open(self.err, "wb") as err, open(self.err + ".strace", "wb") as traces:
+            if traced:
+                # strace says its own things on the stderr it starts with;
+                # the game gets the run's as it execs.
+                wrapper = [*wrapper, "/bin/sh", "-c", f'exec "$0" 2>&{err.fileno()}']
             # Popen returns once the exec has succeeded: time 0 of start-up.
             self.game = subprocess.Popen(
                 [*wrapper, bench.game, *args], cwd=data or bench.data, stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=err, env=env,
+                stdout=subprocess.DEVNULL, stderr=traces if traced else err, env=env,
+                pass_fds=(err.fileno(),) if traced else (),
             )  # fmt: skip
         self.t0 = time.monotonic()
         bench.started.append(self.game)
+        self.pid = self.game.pid
+        if traced:
+            found = []
+            self.wait_for("the traced game", lambda: found.extend(children(self.game.pid)) or found)
+            self.pid = found[0]
 
     def log_lines(self):
         try:
@@ -118,8 +140,8 @@ class Run:
         if self.game.poll() is not None:
             raise Failure(f"{self.name()}: the game ended (status {self.game.returncode}) "
                           "before the signal")  # fmt: skip
-        main_ran = blocked(self.game.pid)
-        self.game.send_signal(self.sig)
+        main_ran = blocked(self.pid)
+        os.kill(self.pid, self.sig)
         sent_ms = (time.monotonic() - self.t0) * 1000
         try:
             status = self.game.wait(timeout=10)
@@ -138,8 +160,8 @@ class Run:
 
 
 class Bench:
-    def __init__(self, game, data, counter, work):
-        self.game, self.data, self.work = game, data, work
+    def __init__(self, game, data, counter, strace, work):
+        self.game, self.data, self.work, self.strace = game, data, work, strace
         self.started = []
         preload = [counter]
         # A sanitizer build's runtime has to come first among the preloaded libraries.
@@ -263,11 +285,11 @@ def box_windows():
 def box_up(bench, sig):
     """A picture is missing: the game shows its message box and waits. Run
     alone on the display, so that the one box there is this game's."""
-    run = Run(bench, sig, "with the message box up", data=bench.no_beach)
+    run = Run(bench, sig, "with the message box up", data=bench.no_beach, traced=True)
     boxes = []
 
     def box_shows():
-        boxes[:] = [p for p, name in children(run.game.pid).items() if name == "xmessage"]
+        boxes[:] = [p for p, name in children(run.pid).items() if name == "xmessage"]
         return boxes and box_windows()
 
     run.wait_for("the message box", box_shows)
@@ -292,7 +314,7 @@ def main():
         "DISPLAY"
     ):
         os.execv(WITH_XVFB, [WITH_XVFB, sys.executable, "-B", *sys.argv])
-    game, data, counter = (os.path.abspath(a) for a in sys.argv[1:4])
+    game, data, counter, strace = (os.path.abspath(a) for a in sys.argv[1:5])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # A shell starts a background job with SIGINT and SIGQUIT ignored, and
     # the game keeps a signal ignored that it was started with.
@@ -319,7 +341,7 @@ def main():
     with tempfile.TemporaryDirectory(
         prefix="faults-signals.", dir=os.environ.get("TMPDIR")
     ) as work:
-        bench = Bench(game, data, counter, work)
+        bench = Bench(game, data, counter, strace, work)
         try:
             with concurrent.futures.ThreadPoolExecutor(8) as pool:
                 jobs = [
