@@ -22,8 +22,9 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-WITH_XVFB = os.path.join(HERE, "..", "tools", "with-xvfb")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import game_run  # noqa: E402
+
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
 # Until main's first instruction has blocked them (the dynamic loader, a
@@ -32,9 +33,8 @@ STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
 # find them not yet blocked accept that; once they are, and at every later
 # moment, only the game's own 128 + N will do. While allegro_init waits on a
 # stopped X server, the library's handlers would abort were they not blocked.
-# Where the game's thread waits for an X server that does not answer: poll,
-# ppoll, read, recvfrom, recvmsg.
-X_WAIT_CALLS = {"7", "271", "0", "45", "47"}
+# Where the game's thread waits for an X server that does not answer.
+X_WAIT_CALLS = game_run.syscalls("poll", "ppoll", "read", "recvfrom", "recvmsg")
 DEADLINE = 30
 
 
@@ -56,17 +56,9 @@ def blocked(pid):
 
 
 def game_thread_syscall(pid):
-    """The system call the game's own thread (the first one main starts) is in."""
-    tasks = []
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        if int(tid) != pid:
-            with open(f"/proc/{pid}/task/{tid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            tasks.append((int(fields[19]), int(tid)))
-    if not tasks:
-        return None
-    with open(f"/proc/{pid}/task/{min(tasks)[1]}/syscall") as f:
-        return f.read().split(" ", 1)[0]
+    """The system call the game's own thread is in."""
+    tid = game_run.game_thread(pid)
+    return None if tid is None else game_run.syscall_of(pid, tid)
 
 
 class Run:
@@ -163,14 +155,7 @@ class Bench:
     def __init__(self, game, data, counter, strace, work):
         self.game, self.data, self.work, self.strace = game, data, work, strace
         self.started = []
-        preload = [counter]
-        # A sanitizer build's runtime has to come first among the preloaded libraries.
-        for line in subprocess.run(["ldd", game], capture_output=True, text=True).stdout.split(
-            "\n"
-        ):
-            if line.split() and line.split()[0].startswith("libasan.so"):
-                preload.insert(0, line.split()[2])
-        self.preload = " ".join(preload)
+        self.preload = game_run.preload(game, counter)
         # The pictures less the beach of screens 2 and 3.
         self.no_beach = os.path.join(work, "no beach")
         pictures = os.path.join(self.no_beach, "Arquivos", "Imagens")
@@ -310,10 +295,7 @@ def box_up(bench, sig):
 
 
 def main():
-    if os.environ.get("DISPLAY") != os.environ.get("WITH_XVFB_DISPLAY") or not os.environ.get(
-        "DISPLAY"
-    ):
-        os.execv(WITH_XVFB, [WITH_XVFB, sys.executable, "-B", *sys.argv])
+    game_run.private_display()
     game, data, counter, strace = (os.path.abspath(a) for a in sys.argv[1:5])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # A shell starts a background job with SIGINT and SIGQUIT ignored, and
