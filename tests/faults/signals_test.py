@@ -285,12 +285,19 @@ def box_up(bench, sig):
         raise Failure(f"{run.name()}: stderr does not name Praia1.bmp: {said}")
     open(run.err, "w").close()
     ended = run.end()
-    deadline = time.monotonic() + 5
-    while not gone(boxes[0]) or box_windows():
-        if time.monotonic() > deadline:
-            os.kill(boxes[0], signal.SIGKILL)
-            raise Failure(f"{run.name()}: the box outlived the game")
-        time.sleep(0.01)
+    # The box's process first, then its window: a loaded X server may take
+    # its time over a client that has gone.
+    for what, done in (
+        ("its process", lambda: gone(boxes[0])),
+        ("its window", lambda: not box_windows()),
+    ):
+        deadline = time.monotonic() + DEADLINE
+        while not done():
+            if time.monotonic() > deadline:
+                if not gone(boxes[0]):
+                    os.kill(boxes[0], signal.SIGKILL)
+                raise Failure(f"{run.name()}: the box outlived the game ({what})")
+            time.sleep(0.01)
     return ended
 
 
