@@ -5,7 +5,7 @@ set -eu
 
 packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a"
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev googletest xvfb xdotool x11-utils imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind strace desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales"
+    packages="$packages libgtest-dev googletest xvfb xdotool x11-utils imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales"
 fi
 
 missing=""

@@ -7,10 +7,10 @@ the X server does not answer. A signal ignored from the start (nohup) stays
 ignored. Each signal is sent at a moment the test has seen come; a moment
 that never comes fails.
 
-The box's runs go under strace, each kill() the game makes returning late,
-so that the box has gone well before the signal thread ends the game.
+The box's runs preload HOLD_KILL, which holds the signal thread for a
+moment after it has taken the box down and before it ends the game.
 
-Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER STRACE
+Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER HOLD_KILL
 """
 
 import concurrent.futures
@@ -65,39 +65,23 @@ class Run:
     """One start of the game, ended by one signal at one moment."""
 
     def __init__(self, bench, sig, moment, args=(), counted=False, data=None, wrapper=(),
-                 traced=False):  # fmt: skip
+                 held=False):  # fmt: skip
         self.bench, self.sig, self.moment = bench, sig, moment
         self.err = os.path.join(bench.work, f"{sig.name}-{moment}-{id(self)}.err")
         self.log = self.err[:-4] + ".log"
         env = dict(os.environ)
         if counted:
             env.update(BENCH_LOG=self.log, BENCH_EVERY="8", LD_PRELOAD=bench.preload)
-        if traced:
-            # Every kill() the game makes returns 80 ms late: the signal
-            # thread is held between taking the box down and ending.
-            wrapper = [bench.strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=kill",
-                       "-e", "inject=kill:delay_exit=80000"]  # fmt: skip
-            # The leak check cannot run under a tracer; an exit that would
-            # start it is the fault this run is for, and shows by its status.
-            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-        with open(self.err, "wb") as err, open(self.err + ".strace", "wb") as traces:
-            if traced:
-                # strace says its own things on the stderr it starts with;
-                # the game gets the run's as it execs.
-                wrapper = [*wrapper, "/bin/sh", "-c", f'exec "$0" 2>&{err.fileno()}']
+        if held:
+            env.update(LD_PRELOAD=bench.hold_preload)
+        with open(self.err, "wb") as err:
             # Popen returns once the exec has succeeded: time 0 of start-up.
             self.game = subprocess.Popen(
                 [*wrapper, bench.game, *args], cwd=data or bench.data, stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=traces if traced else err, env=env,
-                pass_fds=(err.fileno(),) if traced else (),
+                stdout=subprocess.DEVNULL, stderr=err, env=env,
             )  # fmt: skip
         self.t0 = time.monotonic()
         bench.started.append(self.game)
-        self.pid = self.game.pid
-        if traced:
-            found = []
-            self.wait_for("the traced game", lambda: found.extend(children(self.game.pid)) or found)
-            self.pid = found[0]
 
     def log_lines(self):
         try:
@@ -132,8 +116,8 @@ class Run:
         if self.game.poll() is not None:
             raise Failure(f"{self.name()}: the game ended (status {self.game.returncode}) "
                           "before the signal")  # fmt: skip
-        main_ran = blocked(self.pid)
-        os.kill(self.pid, self.sig)
+        main_ran = blocked(self.game.pid)
+        self.game.send_signal(self.sig)
         sent_ms = (time.monotonic() - self.t0) * 1000
         try:
             status = self.game.wait(timeout=10)
@@ -152,10 +136,11 @@ class Run:
 
 
 class Bench:
-    def __init__(self, game, data, counter, strace, work):
-        self.game, self.data, self.work, self.strace = game, data, work, strace
+    def __init__(self, game, data, counter, hold_kill, work):
+        self.game, self.data, self.work = game, data, work
         self.started = []
         self.preload = game_run.preload(game, counter)
+        self.hold_preload = game_run.preload(game, hold_kill)
         # The pictures less the beach of screens 2 and 3.
         self.no_beach = os.path.join(work, "no beach")
         pictures = os.path.join(self.no_beach, "Arquivos", "Imagens")
@@ -270,14 +255,21 @@ def box_windows():
 def box_up(bench, sig):
     """A picture is missing: the game shows its message box and waits. Run
     alone on the display, so that the one box there is this game's."""
-    run = Run(bench, sig, "with the message box up", data=bench.no_beach, traced=True)
+    run = Run(bench, sig, "with the message box up", data=bench.no_beach, held=True)
     boxes = []
 
     def box_shows():
-        boxes[:] = [p for p, name in children(run.pid).items() if name == "xmessage"]
+        boxes[:] = [p for p, name in children(run.game.pid).items() if name == "xmessage"]
         return boxes and box_windows()
 
-    run.wait_for("the message box", box_shows)
+    try:
+        run.wait_for("the message box", box_shows)
+    except Failure as e:
+        with open(run.err, errors="replace") as f:
+            said = f.read().strip()
+        kids = children(run.game.pid)
+        raise Failure(f"{e}; the game's children: {kids}, boxes on the display: {box_windows()}, "
+                      f"stderr: {said}")  # fmt: skip
     # The line on stderr came before the box; the signal must add nothing.
     with open(run.err) as f:
         said = f.read()
@@ -303,7 +295,7 @@ def box_up(bench, sig):
 
 def main():
     game_run.private_display()
-    game, data, counter, strace = (os.path.abspath(a) for a in sys.argv[1:5])
+    game, data, counter, hold_kill = (os.path.abspath(a) for a in sys.argv[1:5])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # A shell starts a background job with SIGINT and SIGQUIT ignored, and
     # the game keeps a signal ignored that it was started with.
@@ -327,10 +319,16 @@ def main():
         except Failure as e:
             failures.append(str(e))
 
+    began = time.monotonic()
+
+    def done(what):
+        # Where the time went, should the runner time the test out.
+        print(f"signals: {what} done at {time.monotonic() - began:.1f} s", flush=True)
+
     with tempfile.TemporaryDirectory(
         prefix="faults-signals.", dir=os.environ.get("TMPDIR")
     ) as work:
-        bench = Bench(game, data, counter, strace, work)
+        bench = Bench(game, data, counter, hold_kill, work)
         try:
             with concurrent.futures.ThreadPoolExecutor(8) as pool:
                 jobs = [
@@ -340,16 +338,19 @@ def main():
                 jobs += [pool.submit(menu_loop, bench, s) for s in SIGNALS]
                 jobs += [pool.submit(ignored_at_start, bench, s) for s in SIGNALS]
                 collect(jobs)
+            done("start-up, first frame, root menu and ignored runs")
             # One window at a time on the display, for the keys and the box.
             for s in SIGNALS:
                 attempt(in_play, bench, s)
                 attempt(box_up, bench, s)
+            done("play and message box runs")
             os.kill(server, signal.SIGSTOP)
             try:
                 with concurrent.futures.ThreadPoolExecutor(4) as pool:
                     collect([pool.submit(server_stopped, bench, s) for s in SIGNALS])
             finally:
                 os.kill(server, signal.SIGCONT)
+            done("stopped server runs")
         finally:
             bench.stop_all()
 
