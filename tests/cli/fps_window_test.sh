@@ -89,6 +89,17 @@ can_draw() {
     return 1
 }
 
+# The rate that the median gap between presents after the first $2 in log $1
+# gives: a frame the machine woke late for (and the pacer, rightly, did not
+# hurry after) moves the gaps' median no more than a frame it woke early for.
+held_rate() {
+    /usr/bin/python3 -c '
+import statistics, sys
+times = [int(l.split()[1]) for l in open(sys.argv[1]) if l.startswith("p ")][int(sys.argv[2]):]
+print(f"{1e9 / statistics.median(b - a for a, b in zip(times, times[1:])):.2f}")
+' "$1" "$2"
+}
+
 failures=0 judged=0
 unpaced
 for n in $rates; do
@@ -103,8 +114,9 @@ for n in $rates; do
     read -r median overall stretches <<EOF_RATE
 $(rate "$log" "$skip" "$stretch")
 EOF_RATE
-    off=$(awk -v r="$median" -v n="$n" 'BEGIN { printf "%+.2f", (r / n - 1) * 100 }')
-    echo "--fps $n: $median presents/s ($off%; median of $stretches stretches of $stretch), $overall over all"
+    held=$(held_rate "$log" "$skip")
+    off=$(awk -v r="$held" -v n="$n" 'BEGIN { printf "%+.2f", (r / n - 1) * 100 }')
+    echo "--fps $n: $held presents/s by the median gap ($off%); $median by the median of $stretches stretches of $stretch, $overall over all"
     if awk -v off="$off" 'BEGIN { exit !(off > 2 || off < -2) }'; then
         # The load may have grown since: what the machine draws now decides.
         unpaced
