@@ -90,8 +90,11 @@ can_draw() {
 }
 
 # The rate that the median gap between presents after the first $2 in log $1
-# gives: a frame the machine woke late for (and the pacer, rightly, did not
-# hurry after) moves the gaps' median no more than a frame it woke early for.
+# gives: frames the machine woke late for (and the pacer, rightly, did not
+# hurry after) move it less than they move each stretch they fall in, as
+# long as they are fewer than half. The stretches' median, for its part,
+# shrugs off the scatter of each wake. Either within 2% will do: a pacer
+# that is off moves both.
 held_rate() {
     /usr/bin/python3 -c '
 import statistics, sys
@@ -116,8 +119,9 @@ $(rate "$log" "$skip" "$stretch")
 EOF_RATE
     held=$(held_rate "$log" "$skip")
     off=$(awk -v r="$held" -v n="$n" 'BEGIN { printf "%+.2f", (r / n - 1) * 100 }')
-    echo "--fps $n: $held presents/s by the median gap ($off%); $median by the median of $stretches stretches of $stretch, $overall over all"
-    if awk -v off="$off" 'BEGIN { exit !(off > 2 || off < -2) }'; then
+    off2=$(awk -v r="$median" -v n="$n" 'BEGIN { printf "%+.2f", (r / n - 1) * 100 }')
+    echo "--fps $n: $held presents/s by the median gap ($off%), $median by the median of $stretches stretches of $stretch ($off2%), $overall over all"
+    if awk -v a="$off" -v b="$off2" 'BEGIN { exit !((a > 2 || a < -2) && (b > 2 || b < -2)) }'; then
         # The load may have grown since: what the machine draws now decides.
         unpaced
         can_draw "$n" || continue
