@@ -64,8 +64,9 @@ def game_thread_syscall(pid):
 class Run:
     """One start of the game, ended by one signal at one moment."""
 
-    def __init__(self, bench, sig, moment, args=(), counted=False, data=None, wrapper=(),
-                 held=False):  # fmt: skip
+    def __init__(
+        self, bench, sig, moment, args=(), counted=False, data=None, wrapper=(), held=False
+    ):
         self.bench, self.sig, self.moment = bench, sig, moment
         self.err = os.path.join(bench.work, f"{sig.name}-{moment}-{id(self)}.err")
         self.log = self.err[:-4] + ".log"
