@@ -314,6 +314,7 @@ class Overlays:
     def __init__(self, pics):
         self.pics = pics
         self.only = {}
+        self.sampled = {}
         for name, other in (("Barreira1", "Praia1"), ("Praia1", "Barreira1")):
             a, b = pics[name], pics[other]
             own = []
@@ -345,17 +346,18 @@ class Overlays:
                     wrong += 1
         return wrong
 
-    def score(self, shot, name, skip=(), step=1):
-        own = self.only[name][::step]
-        seen = hits = 0
-        for x, y, c in own:
-            if inside(x, y, skip):
-                continue
-            seen += 1
-            o = (y * W + x) * 3
-            if shot.rgb[o : o + 3] == c:
-                hits += 1
-        return hits / seen if seen else 0.0
+    def score(self, shot, name, step=1):
+        """Share of every step-th pixel of the overlay's own that the shot
+        shows. Asked of nearly every shot, so the offsets are worked out once."""
+        key = (name, step)
+        if key not in self.sampled:
+            own = self.only[name][::step]
+            self.sampled[key] = ([(y * W + x) * 3 for x, y, _ in own], [c for _, _, c in own])
+        offsets, want = self.sampled[key]
+        if not offsets:
+            return 0.0
+        rgb = shot.rgb
+        return sum(map(bytes.__eq__, [rgb[o : o + 3] for o in offsets], want)) / len(offsets)
 
     def screen_overlay(self, shot, step=7):
         """'barrier' (screen 1), 'beach' (screens 2 and 3) or None."""
@@ -542,6 +544,7 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="e2e-home-")
         self.output = open(os.path.join(self.home, "output"), "w+b")
         self.count = 0
+        self.box_checked = float("-inf")
 
     # -- processes
     def __enter__(self):
@@ -604,8 +607,14 @@ class Session:
             raise Failure(
                 f"the game ended early with status {self.game.returncode}: " f"{self.game_output()}"
             )
+        # A box lasts, and the game says why on its output first: a search
+        # of the display at once then, else once a second is enough.
+        now = time.monotonic()
+        if os.fstat(self.output.fileno()).st_size == 0 and now < self.box_checked + 1:
+            return
+        self.box_checked = now
         if self.xdo("search", "--class", "xmessage", check=False).strip():
-            raise Failure("the game shows a message box")
+            raise Failure(f"the game shows a message box: {self.game_output()}")
 
     def wait_exit(self, timeout=30):
         try:
