@@ -3,6 +3,7 @@
 #include "Translation.h"
 
 #include <X11/Xlib.h>
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -85,11 +86,16 @@ void kill_children() {
     closedir(proc);
 }
 
+// Set by the signal thread before it takes the box down: the thread whose
+// box then returns must not end the game before the signal thread does.
+std::atomic<bool> ending{false};
+
 void* wait_for_end(void*) {
     const sigset_t set = quiet_signals();
     for (;;) {
         int sig = 0;
         if (sigwait(&set, &sig) == 0) {
+            ending.store(true);
             kill_children();
             _exit(sig == kCloseSignal ? 0 : 128 + sig);
         }
@@ -165,6 +171,13 @@ void end_quietly_without_game() {
     end_on_signals();
     const sigset_t set = all_quiet_signals();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void hold_if_ending() {
+    if (!ending.load()) return;
+    // The end signals are blocked here: this thread only waits for the _exit.
+    for (;;)
+        pause();
 }
 
 void install_end_handlers() {

@@ -36,3 +36,7 @@ void end_quietly_without_game();
 // makes a lost display end the process at once, with status 1 and one line
 // on stderr.
 void install_end_handlers();
+
+// Call when a message box has gone, before ending the game for its sake: if
+// an end signal took it down, waits for that signal's 128 + N instead.
+void hold_if_ending();
