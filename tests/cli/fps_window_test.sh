@@ -1,8 +1,8 @@
 #!/bin/sh
 # --fps N holds the game's presents at N a second in a real window, and
 # without the option nothing holds a frame back. The game sits in the root
-# menu, its presents counted by bench's present counter and read by bench's
-# present_log.py. What the machine draws unpaced comes first: a pace is
+# menu, its presents counted by the present counter and read by
+# present_log.py, both in tests/tools. What the machine draws unpaced comes first: a pace is
 # judged only where the machine draws twice as fast, so that the pacer's
 # sleeps have room on a shared core; one it cannot is said to be not
 # measured, and with none measured the test is skipped (status 77).
@@ -30,7 +30,7 @@ start() {
     log=$1
     shift
     : >"$log"
-    start_game "$data" env BENCH_EVERY=1 BENCH_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
+    start_game "$data" env RUMO_BENCH_EVERY=1 RUMO_BENCH_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
 }
 
 # Waits (at most $2 s) until log $1 holds $3 presents.
@@ -55,7 +55,7 @@ stop() {
 # something else does not decide the run, then the rate over them all and
 # the number of stretches.
 rate() {
-    /usr/bin/python3 -B "$(dirname "$0")/../../bench/present_log.py" rate "$1" --after "$2" --stretch "$3"
+    /usr/bin/python3 -B "$(dirname "$0")/../tools/present_log.py" rate "$1" --after "$2" --stretch "$3"
 }
 
 # Unpaced: measured for a while after the first frame; neither the pacer

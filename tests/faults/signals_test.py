@@ -72,7 +72,7 @@ class Run:
         self.log = self.err[:-4] + ".log"
         env = dict(os.environ)
         if counted:
-            env.update(BENCH_LOG=self.log, BENCH_EVERY="8", LD_PRELOAD=bench.preload)
+            env.update(RUMO_BENCH_LOG=self.log, RUMO_BENCH_EVERY="8", LD_PRELOAD=bench.preload)
         if held:
             env.update(LD_PRELOAD=bench.hold_preload)
         with open(self.err, "wb") as err:
