@@ -23,7 +23,7 @@ esac
 
 cxx=${CLANGXX:-clang++}
 if ! command -v "$cxx" >/dev/null; then
-    echo "skipped: $cxx not found (install clang and libclang-rt-14-dev)"
+    echo "skipped: $cxx not found (install clang and the libclang-rt-N-dev of its version N; scripts/setup.sh --tests does)"
     exit 77
 fi
 mkdir -p "$build"
@@ -36,7 +36,7 @@ probe="$run/probe.cpp"
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe"
 if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$run/probe" 2>"$run/probe.log"; then
     cat "$run/probe.log"
-    echo "skipped: $cxx cannot link libFuzzer with ASan (install libclang-rt-14-dev)"
+    echo "skipped: $cxx cannot link libFuzzer with ASan (install the libclang-rt-N-dev of clang's version N; scripts/setup.sh --tests does)"
     exit 77
 fi
 
