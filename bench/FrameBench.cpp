@@ -180,7 +180,7 @@ void entries() {
 
 } // namespace
 
-void frame_bench(harness::ScriptedRunner& game, const FrameOptions& opt) {
+void frame_bench(runner::ScriptedRunner& game, const FrameOptions& opt) {
     FrameRun run(game, opt);
     play(game, run.script());
     run.print();
