@@ -45,9 +45,8 @@ wait_for_presents() {
 stop() {
     end_game 5000
     [ -s "$work/game.err" ] || return 0
-    echo "$1: the game wrote on stderr:" >&2
+    soft_fail "$1: the game wrote on stderr:"
     cat "$work/game.err" >&2
-    failures=$((failures + 1))
 }
 
 # The rate of the presents after the first $2 in log $1: the median over
@@ -72,12 +71,10 @@ $(rate "$plain" 0 64)
 EOF_RATE
     echo "unpaced: $median presents/s (median of $stretches stretches of 64), $overall over all"
     if grep -q '^pace$' "$plain"; then
-        echo "unpaced: the pacer held a frame back" >&2
-        failures=$((failures + 1))
+        soft_fail "unpaced: the pacer held a frame back"
     fi
     if grep '^rest ' "$plain" >&2; then
-        echo "unpaced: the root menu paused (the lines above)" >&2
-        failures=$((failures + 1))
+        soft_fail "unpaced: the root menu paused (the lines above)"
     fi
     drawn=${median%.*}
 }
@@ -103,7 +100,7 @@ print(f"{1e9 / statistics.median(b - a for a, b in zip(times, times[1:])):.2f}")
 ' "$1" "$2"
 }
 
-failures=0 judged=0
+judged=0
 unpaced
 for n in $rates; do
     can_draw "$n" || continue
@@ -125,16 +122,14 @@ EOF_RATE
         # The load may have grown since: what the machine draws now decides.
         unpaced
         can_draw "$n" || continue
-        echo "--fps $n: the rate is not within 2% of $n" >&2
-        failures=$((failures + 1))
+        soft_fail "--fps $n: the rate is not within 2% of $n"
     fi
     judged=$((judged + 1))
     # The pause counter must see the pacer, or its silence below proves nothing.
     if ! grep -q '^pace$' "$work/fps$n.log"; then
-        echo "--fps $n: the pause counter never saw the pacer wait" >&2
-        failures=$((failures + 1))
+        soft_fail "--fps $n: the pause counter never saw the pacer wait"
     fi
 done
 
-[ "$failures" -eq 0 ] || exit 1
+end_checks
 [ "$judged" -gt 0 ] || exit 77

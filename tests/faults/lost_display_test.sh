@@ -120,16 +120,12 @@ for moment in "after the first frame" "in the root menu's loop" "in play"; do
         runs="$runs $!"
     done
 done
-failures=0
 i=0
 for run in $runs; do
     i=$((i + 1))
-    wait "$run" || failures=$((failures + 1))
+    wait "$run" || soft_fail "run $i did not end cleanly"
     cat "$work/$i.out"
 done
 runs=""
-if [ "$failures" -ne 0 ]; then
-    echo "$failures of $n runs did not end cleanly" >&2
-    exit 1
-fi
+end_checks "$failures of $n runs did not end cleanly"
 echo "lost display: $n of $n runs ended at once with one line on stderr"
