@@ -5,7 +5,6 @@
 #include "Translation.h"
 
 #include <allegro.h>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -57,37 +56,44 @@ std::string hint(const char* path, const std::string& why) {
 }
 
 struct Catalogued {
+    Picture picture;
     const char* path;
     int min_w, min_h;
 };
 
-// Every picture of the game with the smallest size its layout allows, in
-// the order start-up loads them; the overlay of screens 2 and 3 comes last.
+// Every picture of the game with the smallest size its layout allows, one
+// row each in the order of the enum; the build checks the order.
 // clang-format off
-const Catalogued kCatalogue[] = {
-    {"Arquivos//Imagens//mar.bmp",          800, 1800},
-    {"Arquivos//Imagens//Barreira1.bmp",      0,    0},
-    {"Arquivos//Imagens//Tanque1.bmp",       62,   31},
-    {"Arquivos//Imagens//Aquatico1.bmp",     96,   30},
-    {"Arquivos//Imagens//Objeto1b.bmp",     703,  359},
-    {"Arquivos//Imagens//Objeto2b.bmp",     703,  359},
-    {"Arquivos//Imagens//Menuraiz.bmp",       0,    0},
-    {"Arquivos//Imagens//Menucreditos.bmp",   0,    0},
-    {"Arquivos//Imagens//Menusair.bmp",       0,    0},
-    {"Arquivos//Imagens//Praia1.bmp",         0,    0},
+constexpr Catalogued kCatalogue[] = {
+    {Picture::mar,          "Arquivos//Imagens//mar.bmp",          800, 1800},
+    {Picture::Barreira1,    "Arquivos//Imagens//Barreira1.bmp",      0,    0},
+    {Picture::Tanque1,      "Arquivos//Imagens//Tanque1.bmp",       62,   31},
+    {Picture::Aquatico1,    "Arquivos//Imagens//Aquatico1.bmp",     96,   30},
+    {Picture::Objeto1b,     "Arquivos//Imagens//Objeto1b.bmp",     703,  359},
+    {Picture::Objeto2b,     "Arquivos//Imagens//Objeto2b.bmp",     703,  359},
+    {Picture::Menuraiz,     "Arquivos//Imagens//Menuraiz.bmp",       0,    0},
+    {Picture::Menucreditos, "Arquivos//Imagens//Menucreditos.bmp",   0,    0},
+    {Picture::Menusair,     "Arquivos//Imagens//Menusair.bmp",       0,    0},
+    {Picture::Praia1,       "Arquivos//Imagens//Praia1.bmp",         0,    0},
 };
 // clang-format on
 
-// The catalogue's entry for `path`; a path it does not hold needs no size.
-Catalogued catalogued(const char* path) {
+constexpr bool in_enum_order() {
+    int i = 0;
     for (const Catalogued& c : kCatalogue)
-        if (std::strcmp(c.path, path) == 0) return c;
-    return {path, 0, 0};
+        if (static_cast<int>(c.picture) != i++) return false;
+    return i == static_cast<int>(Picture::Praia1) + 1;
 }
+static_assert(in_enum_order(), "one row a picture, in the order of enum Picture");
+
+const Catalogued& catalogued(Picture picture) { return kCatalogue[static_cast<int>(picture)]; }
 } // namespace
 
-BITMAP* load_picture(const char* path) {
-    const Catalogued c = catalogued(path);
+const char* picture_path(Picture picture) { return catalogued(picture).path; }
+
+BITMAP* load_picture(Picture picture) {
+    const Catalogued& c = catalogued(picture);
+    const char* path = c.path;
     const int min_w = c.min_w, min_h = c.min_h;
     std::string problem = bmp_file_problem(path);
     if (!problem.empty()) refuse(path, problem);
