@@ -90,6 +90,48 @@ build_game() {
     }
 }
 
+# A text file for Windows: CRLF line ends, @VERSION@ filled in.
+text_file() {
+    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$1" >"$2"
+}
+
+# The zip's folder: both programs, both sets of pictures (the English one
+# with its own copies of the seven pictures without words: a zip has no
+# links), the catalogs, the licences and the read-me files. Its time stamps
+# and order are the last commit's and the names', so one commit packs to the
+# same bytes.
+pack() {
+    version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
+    name=rumo-a-praia-$version-windows
+    folder=$tree/$name
+    rm -rf "$folder" "$tree/$name.zip"
+    mkdir -p "$folder/Arquivos/Imagens" "$folder/en/Arquivos/Imagens"
+    for exe in rumo-a-praia "Rumo a Praia"; do
+        i686-w64-mingw32-strip -o "$folder/$exe.exe" "$tree/game/$exe.exe"
+    done
+    cp "$root"/Arquivos/Imagens/*.bmp "$folder/Arquivos/Imagens/"
+    cp "$root"/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
+    cp "$root"/data/en/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
+    for language in en pt_BR pt; do
+        mkdir -p "$folder/locale/$language/LC_MESSAGES"
+        mo=$folder/locale/$language/LC_MESSAGES/rumo-a-praia.mo
+        case $language in
+        en) msgen "$root/po/rumo-a-praia.pot" | msgfmt -o "$mo" - ;;
+        *) msgfmt -o "$mo" "$root/po/pt_BR.po" ;;
+        esac
+    done
+    text_file "$root/windows/README.txt" "$folder/README.txt"
+    text_file "$root/windows/LEIA-ME.txt" "$folder/LEIA-ME.txt"
+    text_file "$root/LICENSE" "$folder/LICENSE.txt"
+    text_file "$root/LICENSE.DejaVu" "$folder/LICENSE.DejaVu.txt"
+    text_file "$tree/allegro-src/docs/txt/license.txt" "$folder/LICENSE.Allegro.txt"
+    stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
+    find "$folder" -exec touch -h -d "@$stamp" {} +
+    (cd "$tree" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$name.zip")
+    echo "windows: $tree/$name.zip"
+}
+
 fetch_allegro
 build_allegro
 build_game
+pack
