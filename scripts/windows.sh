@@ -66,28 +66,32 @@ build_allegro() {
     for p in "$root"/windows/allegro/*.patch; do
         patch -s -p1 -d "$tree/allegro-src" <"$p"
     done
-    cmake -S "$tree/allegro-src" -B "$tree/allegro-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$tree/allegro" -DSHARED=OFF \
-        -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF \
-        -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF \
-        >"$tree/allegro-build.log" 2>&1 &&
-        cmake --build "$tree/allegro-build" -j"$jobs" >>"$tree/allegro-build.log" 2>&1 &&
-        cmake --install "$tree/allegro-build" >>"$tree/allegro-build.log" 2>&1 || {
+    if ! {
+        cmake -S "$tree/allegro-src" -B "$tree/allegro-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$tree/allegro" -DSHARED=OFF \
+            -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF \
+            -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF &&
+            cmake --build "$tree/allegro-build" -j"$jobs" &&
+            cmake --install "$tree/allegro-build"
+    } >"$tree/allegro-build.log" 2>&1; then
         tail -n 30 "$tree/allegro-build.log" >&2
         echo "windows: the library's build failed; its log: $tree/allegro-build.log" >&2
         exit 1
-    }
+    fi
     echo "$stamp" >"$tree/allegro/stamp"
 }
 
 build_game() {
-    cmake -S "$root" -B "$tree/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_HARDEN=OFF >"$tree/game-build.log" 2>&1 &&
-        cmake --build "$tree/game" -j"$jobs" >>"$tree/game-build.log" 2>&1 || {
+    # Debian's hardening flags are ELF linker options and glibc's fortify.
+    if ! {
+        cmake -S "$root" -B "$tree/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_HARDEN=OFF &&
+            cmake --build "$tree/game" -j"$jobs"
+    } >"$tree/game-build.log" 2>&1; then
         tail -n 30 "$tree/game-build.log" >&2
         echo "windows: the game's build failed; its log: $tree/game-build.log" >&2
         exit 1
-    }
+    fi
 }
 
 # A text file for Windows: CRLF line ends, @VERSION@ filled in.

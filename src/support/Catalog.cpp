@@ -10,7 +10,7 @@ constexpr std::uint32_t kMagic = 0x950412de;
 // The file's bytes, read as 32-bit words in the byte order its magic number
 // gives; every read is checked against the length first.
 class Words {
-public:
+  public:
     explicit Words(const std::string& file) : bytes(file) {}
 
     bool magic() {
@@ -45,7 +45,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::string& bytes;
     bool swapped = false;
 };

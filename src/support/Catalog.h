@@ -10,7 +10,7 @@
 // file's size before it is used, so a damaged or cut-short catalog is
 // refused whole and the texts stay in English.
 class Catalog {
-public:
+  public:
     // Replaces what the catalog holds with the messages in `bytes`. False,
     // and an empty catalog, when `bytes` is not a whole, sound catalog.
     bool read(const std::string& bytes);
@@ -24,7 +24,7 @@ public:
 
     std::size_t size() const { return messages.size(); }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> messages;
 };
 

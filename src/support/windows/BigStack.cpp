@@ -21,8 +21,8 @@ DWORD WINAPI run_task(void* p) {
 void run_on_big_stack(void (*body)(void*), void* arg, std::size_t bytes) {
     Task task{body, arg};
     for (std::size_t size = bytes; size >= (std::size_t{16} << 20); size /= 4) {
-        HANDLE thread =
-            CreateThread(nullptr, size, run_task, &task, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        HANDLE thread = CreateThread(nullptr, size, run_task, &task,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (thread) {
             WaitForSingleObject(thread, INFINITE);
             CloseHandle(thread);

@@ -11,10 +11,17 @@ namespace {
 BOOL WINAPI end_on_console_event(DWORD event) {
     UINT status = 143;
     switch (event) {
-    case CTRL_C_EVENT: status = 130; break;
-    case CTRL_BREAK_EVENT: status = 131; break;
-    case CTRL_CLOSE_EVENT: status = 129; break;
-    default: break;
+    case CTRL_C_EVENT:
+        status = 130;
+        break;
+    case CTRL_BREAK_EVENT:
+        status = 131;
+        break;
+    case CTRL_CLOSE_EVENT:
+        status = 129;
+        break;
+    default:
+        break;
     }
     // At once and without exit hooks, which could wait on the library's locks
     // held by the game's thread.

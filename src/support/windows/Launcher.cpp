@@ -62,6 +62,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
+    // Only the foreground process may hand the foreground on: the game's
+    // window must be the active one, or DirectInput hears no key.
+    AllowSetForegroundWindow(ASFW_ANY);
     if (!CreateProcessW(game.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
                         nullptr, data.c_str(), &startup, &process))
         // TRANSLATORS: %s is the path of the game's .exe file, beside the launcher.
