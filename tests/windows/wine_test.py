@@ -159,6 +159,12 @@ class Wine(d.Session):
         self.lang = "en_US.UTF-8"
         self.err = None
 
+    def __exit__(self, *exc):
+        try:
+            self.finish()
+        finally:
+            return super().__exit__(*exc)
+
     def env(self):
         env = super().env()
         env.update(
