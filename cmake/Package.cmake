@@ -87,4 +87,39 @@ if(RUMO_GZIP AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
              COMMAND_ERROR_IS_FATAL ANY)\n")
     set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/install/compress-docs.cmake)
 endif()
+# CPack counts a symbolic link as a copy of the file it points to: the seven
+# English pictures, links to the Portuguese ones, would count twice in
+# Installed-Size. Once the .deb is made, its field is counted again as
+# dpkg-gencontrol counts it (a file or link by its own size rounded up to a
+# KiB, a folder one KiB) and the package is put together again by dpkg-deb.
+find_program(RUMO_DPKG_DEB dpkg-deb)
+if(RUMO_DPKG_DEB AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/install/installed-size.cmake @ONLY CONTENT [[
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+    set(tree "${deb}.tree")
+    file(REMOVE_RECURSE "${tree}")
+    execute_process(COMMAND "@RUMO_DPKG_DEB@" --raw-extract "${deb}" "${tree}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${tree}" "${tree}/*")
+    set(kib 0)
+    foreach(entry IN LISTS entries)
+        if(entry MATCHES "^DEBIAN(/|$)")
+            continue()
+        elseif(IS_SYMLINK "${tree}/${entry}" OR IS_DIRECTORY "${tree}/${entry}")
+            math(EXPR kib "${kib} + 1")
+        else()
+            file(SIZE "${tree}/${entry}" bytes)
+            math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
+        endif()
+    endforeach()
+    file(READ "${tree}/DEBIAN/control" control)
+    string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
+    file(WRITE "${tree}/DEBIAN/control" "${control}")
+    execute_process(COMMAND "@RUMO_DPKG_DEB@" --root-owner-group -Zgzip --build "${tree}" "${deb}"
+                    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE "${tree}")
+endforeach()
+]])
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/install/installed-size.cmake)
+endif()
 include(CPack)

@@ -13,9 +13,12 @@ set(RUMO_SEAM_CALLS
     _install_allegro_version_check set_gfx_mode install_timer install_keyboard install_mouse
     show_mouse clear_keybuf rest allegro_message blit)
 # The bitmap calls a harness also wraps, to record what the game draws, loads
-# and releases. A symbol wrapped with no __wrap_ definition fails to link as
-# soon as the game calls it, so a target wraps these only if it defines them.
-set(RUMO_RECORDED_CALLS create_bitmap load_bitmap destroy_bitmap masked_stretch_blit clear_bitmap)
+# and releases, and the game's pacer, pace_frame() by its C++ name, to record
+# which presents it holds. A symbol wrapped with no __wrap_ definition fails
+# to link as soon as the game calls it, so a target wraps these only if it
+# defines them.
+set(RUMO_RECORDED_CALLS create_bitmap load_bitmap destroy_bitmap masked_stretch_blit clear_bitmap
+    _Z10pace_framev)
 
 # target_game_seams(<target> <PRIVATE|PUBLIC|INTERFACE> [RECORDED])
 # Wraps the seam calls for <target>, with RECORDED the recorded ones too; the

@@ -31,6 +31,14 @@ echo "$name: built in $((built - start)) s; testing with -j$jobs"
 
 ctest --test-dir "$tree" --output-on-failure -j"$jobs" -LE "$excluded" >>"$log" 2>&1
 status=$?
+# A test that CTest killed on its timeout ran no clean-up: what it left in
+# its run's folder goes now that the run has ended (named in the log).
+for run in "$tree"/test-tmp/ctest-pid*; do
+    if [ ! -d "$run" ] || [ -d "/proc/${run##*ctest-pid}" ]; then continue; fi
+    left=$(find "$run" -mindepth 1 -maxdepth 1 -printf '%f ')
+    [ -z "$left" ] || echo "removed what tests left in $run: $left" >>"$log"
+    chmod -R u+rwx "$run" && rm -rf "$run"
+done
 summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
 echo "$name: ${summary:-no summary from ctest} ($(($(date +%s) - built)) s; log: $log)"
 [ "$status" -eq 0 ] && exit 0

@@ -1,6 +1,7 @@
 #include "GerenciadorGrafico.h"
 
 #include "EndHandlers.h"
+#include "Gamepads.h"
 #include "Picture.h"
 #include "Translation.h"
 
@@ -99,6 +100,7 @@ void GerenciadorGrafico::init() {
     install_timer();
     install_keyboard();
     install_mouse();
+    start_gamepads();
     keep_only_messages_locale();
     // Before anything is drawn, and with no library call of its own.
     check_pictures();

@@ -1,6 +1,7 @@
 #include "Mapa1.h"
 
 #include "FramePacer.h"
+#include "Gamepads.h"
 #include "Jogador.h"
 #include "Menu.h"
 #include "Picture.h"
@@ -82,6 +83,7 @@ void Mapa1::replace_overlay(const char* path) {
 void Mapa1::present() {
     blit(buffer, screen, 0, 0, 0, 0, 800, 600);
     pace_frame();
+    merge_gamepads(PadUse::boats);
     clear(buffer);
 }
 

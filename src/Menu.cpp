@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include "FramePacer.h"
+#include "Gamepads.h"
 #include "Jogo.h"
 
 #include <allegro.h>
@@ -29,6 +30,7 @@ void Menu::setjogo(Jogo* value) { jogo = value; }
 void Menu::present() {
     blit(buffer, screen, 0, 0, 0, 0, 800, 600);
     pace_frame();
+    merge_gamepads(PadUse::menus);
     clear_bitmap(buffer);
 }
 

@@ -1,6 +1,7 @@
 #include "BigStack.h"
 #include "EndHandlers.h"
 #include "FramePacer.h"
+#include "Gamepads.h"
 #include "Options.h"
 #include "Principal.h"
 #include "Translation.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         return options.exit_status;
     }
     set_frame_rate(options.frame_rate);
+    use_gamepads(options.gamepads);
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }

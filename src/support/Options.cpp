@@ -11,7 +11,7 @@
 #endif
 
 namespace {
-const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [--help] [--version]");
+const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [--gamepads] [-h | --help] [--version]");
 
 const char* const kHelp =
     // TRANSLATORS: follows the usage line; keep the lines within 80 columns.
@@ -24,6 +24,12 @@ const char* const kHelp =
        "              in under a second on a current machine. The player's pace is\n"
        "              --fps 200, about 4 seconds a crossing; the desktop menu's\n"
        "              entry and scripts/play.sh start the game at that pace.\n"
+       "  --gamepads  steer with pads beside the keys: pad 1 steers player 1, pad 2\n"
+       "              player 2; a lone pad is player 1's, and player 2 keeps W, A,\n"
+       "              S and D. Any stick or d-pad steers; in the menus a pad's\n"
+       "              directions are the arrow keys, its first button Enter and its\n"
+       "              second Escape. A pad plugged in later is seen at the next\n"
+       "              start. The desktop menu's entry and scripts/play.sh pass it.\n"
        "  -h, --help  print this help and exit\n"
        "  --version   print the version and exit\n"
        "\n"
@@ -58,6 +64,7 @@ bool parse_rate(const char* text, int& rate) {
 
 Options read_options(int argc, char** argv) {
     int rate = 0;
+    bool gamepads = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -82,7 +89,11 @@ Options read_options(int argc, char** argv) {
                     format_text(_("--fps takes a whole number from 1 to 1000, not \"%s\""), value));
             continue;
         }
+        if (arg == "--gamepads") {
+            gamepads = true;
+            continue;
+        }
         return usage_error(format_text(_("unknown option \"%s\""), arg.c_str()));
     }
-    return {-1, rate};
+    return {-1, rate, gamepads};
 }

@@ -8,6 +8,8 @@ struct Options {
     int exit_status;
     // --fps N, or 0: unpaced.
     int frame_rate;
+    // --gamepads: pads beside the keyboard.
+    bool gamepads = false;
 };
 
 // Reads the command line before anything of the library starts. Prints the

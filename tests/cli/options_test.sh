@@ -13,6 +13,10 @@ out=$work/out
 err=$work/err
 failures=0
 
+# The usage line as the README and the manual page give it: it heads --help
+# and ends every usage error.
+usage='usage: rumo-a-praia \[--fps N\] \[--gamepads\] \[-h \| --help\] \[--version\]'
+
 wrong() {
     echo "rumo-a-praia $args: $1" >&2
     failures=$((failures + 1))
@@ -26,12 +30,18 @@ while IFS='|' read -r args status stdout stderr; do
     [ "$got" -eq "$status" ] || wrong "status $got, expected $status"
     if [ -n "$stdout" ]; then
         grep -Eq "$stdout" "$out" || wrong "stdout lacks /$stdout/: $(cat "$out")"
+        case " $args " in
+        *" --help "* | *" -h "*)
+            head -n 1 "$out" | grep -Eq "^$usage\$" ||
+                wrong "the first line is not the usage line: $(head -n 1 "$out")"
+            ;;
+        esac
     else
         [ -s "$out" ] && wrong "unexpected stdout: $(cat "$out")"
     fi
     if [ -n "$stderr" ]; then
         [ "$(wc -l <"$err")" -eq 1 ] || wrong "stderr is not one line: $(cat "$err")"
-        grep -Eq "^rumo-a-praia: $stderr; usage: rumo-a-praia \[--fps N\]" "$err" ||
+        grep -Eq "^rumo-a-praia: $stderr; $usage\$" "$err" ||
             wrong "stderr lacks /$stderr/: $(cat "$err")"
     else
         [ -s "$err" ] && wrong "unexpected stderr: $(cat "$err")"
@@ -44,6 +54,10 @@ done <<EOF_CASES
 --help|0|Escape during play opens the exit dialog|
 --version|0|^rumo-a-praia $version\$|
 --fps 60 --help|0|^usage: rumo-a-praia|
+--help|0|^  --gamepads  .*pad 1 steers player 1|
+--help|0|a lone pad is player 1's|
+--gamepads --help|0|^usage: rumo-a-praia|
+--gamepads=1|2||unknown option "--gamepads=1"
 --fps 0|2||--fps takes a whole number from 1 to 1000, not "0"
 --fps 1001|2||--fps takes a whole number from 1 to 1000, not "1001"
 --fps abc|2||--fps takes a whole number from 1 to 1000, not "abc"
@@ -55,13 +69,16 @@ done <<EOF_CASES
 extra|2||unknown option "extra"
 EOF_CASES
 
-# A valid rate starts the game as usual: here it fails for want of a display.
-env -u DISPLAY "$game" --fps 1000 >/dev/null 2>"$err"
-got=$?
-args="--fps 1000"
-if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
-    wrong "status $got without a display: $(cat "$err")"
-fi
+# A valid rate, or pads, start the game as usual: here it fails for want of
+# a display.
+for args in "--fps 1000" "--gamepads" "--fps 200 --gamepads"; do
+    # shellcheck disable=SC2086 # separate arguments
+    env -u DISPLAY "$game" $args >/dev/null 2>"$err"
+    got=$?
+    if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
+        wrong "status $got without a display: $(cat "$err")"
+    fi
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "options: every case answered with no display"

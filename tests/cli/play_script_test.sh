@@ -1,6 +1,6 @@
 #!/bin/sh
 # scripts/play.sh starts the game from the folder that holds Arquivos, at
-# the player's pace (--fps 200) when given no argument, and hands any
+# the player's pace (--fps 200), with pads, when given no argument, and hands any
 # arguments over unchanged. RUMO_PLAY_GAME points it at a stand-in that
 # records what it got, then at the game of this build, which answers in the
 # player's language.
@@ -37,7 +37,7 @@ while IFS='|' read -r args expected; do
     printf '%s\n%s\n' "$source" "$expected" | cmp -s - "$work/record" ||
         wrong "$args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
 done <<'EOF_CASES'
-|[--fps][200]
+|[--fps][200][--gamepads]
 --fps 60|[--fps][60]
 --help|[--help]
 --frobnicate|[--frobnicate]

@@ -1,27 +1,43 @@
 #!/bin/sh
 # The X server goes away under a running game: the game must end within a
-# second, with status 1 and one line on stderr naming the display, every
-# time. The server goes at moments the test has seen come, each counted by
-# bench's present counter: right after the first frame, in the root menu's
-# loop and in play; shut down cleanly once and killed once at each. A moment
-# that never comes fails the run.
-# Usage: lost_display_test.sh GAME DATA_DIR PRESENT_COUNTER
+# second, with status 1 and one line on stderr naming the display, in the
+# player's language, every time. The server goes at moments the test has
+# seen come, each counted by bench's present counter: right after the first
+# frame, in the root menu's loop and in play; shut down cleanly once and
+# killed once at each, in English once and in Portuguese once. A moment that
+# never comes fails the run. A server killed outright leaves its socket and
+# lock file in /tmp: the test removes them.
+# Usage: lost_display_test.sh GAME DATA_DIR PRESENT_COUNTER LOCALES
 set -u
 game=$1
 data=$2
 counter=$3
+locales=$4
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
 . "$tools/game_run.sh"
 
-# One run, under a server of its own: lost_display_test.sh GAME DATA_DIR COUNTER --run MOMENT HOW
-if [ "${4:-}" = --run ]; then
-    moment=$5
-    how=$6
+# One run, under a server of its own:
+#   lost_display_test.sh GAME DATA_DIR COUNTER LOCALES --run MOMENT HOW LANGUAGE
+if [ "${5:-}" = --run ]; then
+    moment=$6
+    how=$7
+    language=$8
+    case $language in
+    en)
+        locale=C.UTF-8
+        line="rumo-a-praia: lost the connection to the X display $DISPLAY; the game ends"
+        ;;
+    pt)
+        locale=pt_BR.UTF-8
+        line="rumo-a-praia: a conexão com o display X $DISPLAY foi perdida; o jogo termina"
+        ;;
+    esac
     work_folder faults-lost-display-run
     log=$work/presents.log
     : >"$log"
-    start_game "$data" env BENCH_LOG="$log" BENCH_EVERY=8 LD_PRELOAD="$(preload_for "$game" "$counter")" "$game"
+    start_game "$data" env LOCPATH="$locales" LANG="$locale" BENCH_LOG="$log" BENCH_EVERY=8 \
+        LD_PRELOAD="$(preload_for "$game" "$counter")" "$game"
 
     presents() { awk '$1 == "p" { n = $3 } END { print n + 0 }' "$log"; }
     # Whether the log shows $1, a grep -E pattern, or `presents` has reached
@@ -49,20 +65,37 @@ if [ "${4:-}" = --run ]; then
         wait_log "" $(($(presents) + 20)) || exit 1
         ;;
     esac
+    # A server killed outright leaves its lock file and socket. Its lock is
+    # made this script's first, a live process's, so that no server starting
+    # meanwhile takes the display for a stale one's; both go once it is dead.
+    number=${DISPLAY#:}
+    number=${number%%.*}
+    lock=/tmp/.X$number-lock
+    if [ "$how" = KILL ]; then
+        if ! { printf '%10d\n' $$ >"$lock.$$" && chmod 444 "$lock.$$" && mv -f "$lock.$$" "$lock"; }; then
+            fail "cannot take over $lock"
+        fi
+        # shellcheck disable=SC2317 # run on the way out, once the game has ended
+        release_display() {
+            rm -f "/tmp/.X11-unix/X$number"
+            [ "$(cat "$lock" 2>/dev/null)" != "$(printf '%10d' $$)" ] || rm -f "$lock"
+        }
+        on_exit=release_display
+    fi
     kill -"$how" "$WITH_XVFB_PID"
+    what="$moment, server $how, in $language"
     if ! wait_game 1000; then
         cpu=$(ps -o %cpu= -p "$game_pid")
-        echo "$moment, server $how: the game still runs 1 s after the display went away (cpu $cpu%)" >&2
+        echo "$what: the game still runs 1 s after the display went away (cpu $cpu%)" >&2
         exit 1
     fi
     lines=$(wc -l <"$work/game.err")
-    line="rumo-a-praia: lost the connection to the X display $DISPLAY; the game ends"
     if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$(cat "$work/game.err")" != "$line" ]; then
-        echo "$moment, server $how: status $status, $lines lines on stderr:" >&2
+        echo "$what: status $status, $lines lines on stderr, not \"$line\":" >&2
         cat "$work/game.err" >&2
         exit 1
     fi
-    echo "$moment, server $how: $(cat "$work/game.err") (status $status)"
+    echo "$what: $(cat "$work/game.err") (status $status)"
     exit 0
 fi
 
@@ -76,11 +109,14 @@ stop_runs() {
 }
 on_exit=stop_runs
 n=0
+# Every moment has a run in each language, and each language meets both ends.
+set -- en pt pt en en pt
 for moment in "after the first frame" "in the root menu's loop" "in play"; do
     for how in TERM KILL; do
         n=$((n + 1))
-        "$tools/with-xvfb" sh "$0" "$game" "$data" "$counter" --run "$moment" "$how" \
-            >"$work/$n.out" 2>&1 &
+        "$tools/with-xvfb" sh "$0" "$game" "$data" "$counter" "$locales" --run "$moment" "$how" \
+            "$1" >"$work/$n.out" 2>&1 &
+        shift
         runs="$runs $!"
     done
 done

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace harness;
 
@@ -114,6 +115,51 @@ TEST_F(Level, BothPlayersThroughEveryPassage) {
     std::vector<unsigned> tail(rests.end() - 5, rests.end());
     EXPECT_EQ(tail, (std::vector<unsigned>{100, 100, 100, 100, 10}));
     EXPECT_EQ(game.bad_destroys, 0);
+}
+
+TEST_F(Level, EveryPresentGoesThroughThePacer) {
+    // Each present is followed by one pacer call before the next, in the menus
+    // and on each screen: a present without it runs unpaced under --fps.
+    Game game(fast_options());
+    game.script({
+        Step("root menu", {}, on(Screen::Root)),
+        Step("play", {KEY_ENTER}, on(Screen::Level1)),
+        Step("walk", {KEY_DOWN, KEY_D}, frames(5)),
+        cross("to screen 2", Screen::Level1, Screen::Level2),
+        cross("to screen 3", Screen::Level2, Screen::Level3),
+        Step("fish swim", {}, frames(5)),
+        cross("back to screen 2", Screen::Level3, Screen::Level2),
+        Step("escape", {KEY_ESC}, on(Screen::Dialog)),
+        Step("yes and leave", {KEY_ESC}, frames(100)).mouse(150, 480, 1),
+    });
+    std::vector<Screen> shown; // by present, from the first
+    game.on_frame = [&shown, advance = game.on_frame](Game& g) {
+        shown.push_back(g.showing());
+        advance(g);
+    };
+    ASSERT_TRUE(game.play()) << game.stopped_by;
+
+    std::vector<int> paces(shown.size() + 1, 0); // by the presents made before
+    for (long before : game.paced)
+        ++paces.at(static_cast<std::size_t>(before));
+    EXPECT_EQ(paces[0], 0) << "paced before the first present";
+    struct Count {
+        int presents = 0, unpaced = 0, twice = 0;
+    };
+    std::map<Screen, Count> counts;
+    for (std::size_t k = 1; k <= shown.size(); ++k) {
+        Count& c = counts[shown[k - 1]];
+        ++c.presents;
+        c.unpaced += paces[k] == 0;
+        c.twice += paces[k] > 1;
+    }
+    for (Screen s :
+         {Screen::Root, Screen::Level1, Screen::Level2, Screen::Level3, Screen::Dialog}) {
+        const Count& c = counts[s];
+        EXPECT_GT(c.presents, 0) << screen_name(s);
+        EXPECT_EQ(c.unpaced, 0) << screen_name(s) << ": presents left unpaced, of " << c.presents;
+        EXPECT_EQ(c.twice, 0) << screen_name(s) << ": paced twice, of " << c.presents;
+    }
 }
 
 TEST_F(Level, OneOverlayAliveAndEachEntryLoadsItsOwn) {

@@ -24,6 +24,7 @@ void __real_destroy_bitmap(BITMAP*);
 void __real_blit(BITMAP*, BITMAP*, int, int, int, int, int, int);
 void __real_masked_stretch_blit(BITMAP*, BITMAP*, int, int, int, int, int, int, int, int);
 void __real_clear_bitmap(BITMAP*);
+void __real__Z10pace_framev();
 }
 
 namespace harness {
@@ -446,6 +447,12 @@ void __wrap_masked_stretch_blit(BITMAP* s, BITMAP* d, int sx, int sy, int sw, in
 void __wrap_clear_bitmap(BITMAP* b) {
     if (running) running->note(Call::Clear, running->name_of(b), b);
     __real_clear_bitmap(b);
+}
+
+// pace_frame(), wrapped by its C++ name.
+void __wrap__Z10pace_framev() {
+    if (running) running->paced.push_back(running->frame());
+    __real__Z10pace_framev();
 }
 
 void __wrap_rest(unsigned int ms) {

@@ -119,6 +119,7 @@ class Game : public Runner {
     std::map<std::string, int> loads; // per file name
     std::map<unsigned, long> rests;   // per duration
     long presents = 0;
+    std::vector<long> paced; // at each pace_frame call, the presents made before it
     long destroys = 0;
     long bad_destroys = 0;                // of a bitmap not alive
     std::map<BITMAP*, std::string> alive; // bitmaps the game made and still holds

@@ -54,10 +54,19 @@ grep -Eq '(^|, )liballegro4\.4( |,|$)' <<<"$(field Depends)" || fail "Depends: $
 root="$work/root"
 mkdir -p "$root"
 dpkg-deb --extract "$deb" "$root" || fail "cannot unpack $deb"
+# Installed-Size counts what lands on disk: each file once, the English
+# pictures' links as links; at least the files' bytes, and at most a KiB
+# more for each file, link and folder.
+bytes=$(find "$root" -type f -printf '%s\n' | awk '{ n += $1 } END { printf "%d", n }')
+entries=$(find "$root" -mindepth 1 | wc -l)
+least=$(((bytes + 1023) / 1024)) most=$(((bytes + 1023) / 1024 + entries))
+size=$(field Installed-Size)
+[ "$size" -lt "$least" ] || [ "$size" -gt "$most" ] &&
+    fail "Installed-Size: $size KiB, not within $least to $most for $bytes bytes in $entries entries"
 entry="$root/usr/share/applications/rumo-a-praia.desktop"
 exec_line=$(grep '^Exec=' "$entry")
 # The desktop menu starts the game at the player's pace.
-[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200" ] || fail "desktop entry: $exec_line"
+[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200 --gamepads" ] || fail "desktop entry: $exec_line"
 
 # lintian runs as root here too; its complaint about that is no tag.
 report=$(lintian --tag-display-limit 0 "$deb" 2>&1)

@@ -19,8 +19,8 @@ if [ $status -ne 0 ] || grep -Eq 'error|warning' <<<"$report"; then
     fail "$entry does not validate"
 fi
 # The desktop menu starts the game at the player's pace.
-grep -Eq '^Exec=.*/games/rumo-a-praia"? --fps 200$' "$entry" ||
-    fail "$entry does not start the game at --fps 200: $(grep '^Exec=' "$entry")"
+grep -Eq '^Exec=.*/games/rumo-a-praia"? --fps 200 --gamepads$' "$entry" ||
+    fail "$entry does not start the game at --fps 200 with pads: $(grep '^Exec=' "$entry")"
 languages=0
 for catalog in "$prefix"/share/locale/*/; do
     lang=$(basename "$catalog")
@@ -32,4 +32,4 @@ for catalog in "$prefix"/share/locale/*/; do
     done
 done
 [ "$languages" -ge 1 ] || fail "no catalog installed"
-echo "$entry validates, starts the game at --fps 200, in English and $languages other languages"
+echo "$entry validates, starts the game at --fps 200 with pads, in English and $languages other languages"

@@ -42,15 +42,21 @@ while IFS= read -r -d '' page; do
 done < <(find "$man" -name rumo-a-praia.6 -print0)
 [ "$translated" -ge 1 ] || fail "no translated manual page installed"
 
-# locale | the page man shows
-while IFS='|' read -r locale expected; do
-    got=$(env -i PATH="$PATH" MANPATH="$man" LOCPATH="$locales" LANG="$locale" man -w rumo-a-praia)
-    [ "$got" = "$man/$expected" ] || fail "LANG=$locale: man shows $got, not $expected"
+# As the README says: man follows the messages' locale and reads no
+# LANGUAGE; -L picks a language in any locale.
+# environment | man's options | the page man shows
+while IFS='|' read -r environment options expected; do
+    # shellcheck disable=SC2086 # lists of words
+    got=$(env -i PATH="$PATH" MANPATH="$man" LOCPATH="$locales" $environment man $options -w rumo-a-praia)
+    [ "$got" = "$man/$expected" ] || fail "$environment man $options: shows $got, not $expected"
 done <<EOF_CASES
-pt_BR.UTF-8|pt/man6/rumo-a-praia.6
-pt_PT.UTF-8|pt/man6/rumo-a-praia.6
-en_US.UTF-8|man6/rumo-a-praia.6
-de_DE.UTF-8|man6/rumo-a-praia.6
-C|man6/rumo-a-praia.6
+LANG=pt_BR.UTF-8||pt/man6/rumo-a-praia.6
+LANG=pt_PT.UTF-8||pt/man6/rumo-a-praia.6
+LANG=en_US.UTF-8||man6/rumo-a-praia.6
+LANG=de_DE.UTF-8||man6/rumo-a-praia.6
+LANG=C||man6/rumo-a-praia.6
+LANG=en_US.UTF-8 LC_MESSAGES=pt_BR.UTF-8||pt/man6/rumo-a-praia.6
+LANG=en_US.UTF-8 LANGUAGE=pt_BR||man6/rumo-a-praia.6
+LANG=C.UTF-8|-L pt|pt/man6/rumo-a-praia.6
 EOF_CASES
 echo "the English page and $translated translated render cleanly; each locale gets its own"

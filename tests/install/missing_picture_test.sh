@@ -1,6 +1,6 @@
 #!/bin/bash
 # Started where its pictures are not, the game names the missing file on
-# stderr and in a message box, and once the box is answered exits non-zero.
+# stderr and in a message box, and once the box is answered exits with status 1.
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
@@ -47,7 +47,7 @@ for way in "game in an empty folder" "launcher, one picture gone"; do
     done
     [ "$pointer" = "$target" ] || { game_output; fail "$way: the pointer is at $pointer, not over the box at $target"; }
     press_until_exit Return 30000 || { game_output; fail "$way: still running 30 s into Return on the box"; }
-    [ "$status" -ne 0 ] || { game_output; fail "$way: exit status 0"; }
+    [ "$status" -eq 1 ] || { game_output; fail "$way: exit status $status, expected 1"; }
     grep -q "^rumo-a-praia: cannot use picture \"Arquivos//Imagens//$picture\": missing\. The game looked for /.*/Arquivos/Imagens/$picture\. Start it from the folder that holds Arquivos (the installed rumo-a-praia command does that), or reinstall the game\.\$" \
         "$work/game.err" || { game_output; fail "$way: stderr does not name the missing picture"; }
     echo "$way: $(cat "$work/game.err") (status $status)"

@@ -48,9 +48,28 @@ in_private_display() {
 }
 
 # Makes this run's own folder, $work, under $TMPDIR (the build tree's, under
-# CTest), named after $1.
+# CTest), named after $1 and this script's process: NAME-pidPID-XXXXXX. A
+# run killed outright (CTest's timeout sends SIGKILL) runs no trap, so the
+# folders that runs whose process is gone left there are removed first.
 work_folder() {
-    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || fail "cannot make a work folder"
+    remove_abandoned "${TMPDIR:-/tmp}"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1-pid$$-XXXXXX") || fail "cannot make a work folder"
+    : >"$work/.work_folder"
+}
+
+# Removes the work folders in $1 whose process has ended; only those that
+# work_folder made (they hold its mark), since $1 may be a shared /tmp. A
+# live process keeps its folder, even one that only reuses the pid.
+remove_abandoned() {
+    for abandoned in "$1"/*-pid[0-9]*-*; do
+        [ -f "$abandoned/.work_folder" ] || continue
+        owner=${abandoned##*-pid}
+        owner=${owner%%-*}
+        case $owner in "" | *[!0-9]*) continue ;; esac
+        [ -d "/proc/$owner" ] && continue
+        chmod -R u+rwx "$abandoned" 2>/dev/null
+        rm -rf "$abandoned"
+    done
 }
 
 # The libraries to preload into program $1 for the libraries after it: a

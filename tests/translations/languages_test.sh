@@ -78,6 +78,8 @@ while IFS='|' read -r catalogs environment language; do
     if ! wait_game 60000; then
         check "still running 60 s after its start, with no picture to show"
         end_game 5000
+    elif [ "$status" -ne 1 ]; then
+        check "status $status after the picture message, expected 1"
     fi
     cp "$work/game.err" "$work/err"
     grep -Eq "${picture[$language]}" "$work/err" ||
