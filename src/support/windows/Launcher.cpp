@@ -1,6 +1,6 @@
-// The file a Windows player double-clicks: starts the game beside it at the
-// player's pace (--fps 200, as the Linux doors do; arguments given replace
-// it), from the folder of the pictures in the player's language, with no
+// The file a Windows player double-clicks: starts the game beside it as the
+// Linux doors do, at the player's pace with pads (--fps 200 --gamepads;
+// arguments given replace them), from the folder of the pictures in the player's language, with no
 // console window, and ends with the game's status. The game's .exe run by
 // itself is the game as designed: unpaced, Portuguese pictures.
 
@@ -11,7 +11,7 @@
 #include <windows.h>
 
 namespace {
-const wchar_t* const kPlayersPace = L"--fps 200";
+const wchar_t* const kPlayersDoor = L"--fps 200 --gamepads";
 
 // What follows the program's own name on the command line, as it was typed.
 std::wstring arguments() {
@@ -58,7 +58,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     const std::filesystem::path game = here / "rumo-a-praia.exe";
     std::wstring given = arguments();
-    std::wstring line = L"\"" + game.wstring() + L"\" " + (given.empty() ? kPlayersPace : given);
+    std::wstring line = L"\"" + game.wstring() + L"\" " + (given.empty() ? kPlayersDoor : given);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
