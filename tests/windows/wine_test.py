@@ -11,6 +11,7 @@ import argparse
 import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -343,6 +344,16 @@ class Cases:
         status = self.s.exit_status("Escape in the root menu", ("Escape",))
         d.check(status == 0, f"Escape in the root menu ended with status {status}, not 0")
 
+    def ctrl_c(self):
+        """Ctrl+C in the console that started the game (SIGINT to wine, which
+        hands it on as the console's event): a quiet end with status 130."""
+        self.s.start(self.game)
+        self.root()
+        self.s.game.send_signal(signal.SIGINT)
+        status = self.s.exit_status("Ctrl+C")
+        d.check(status == 130, f"Ctrl+C ended the game with status {status}, not 130")
+        d.check(not self.s.stderr().strip(), f"Ctrl+C: the game wrote {self.s.stderr()!r}")
+
     def options(self):
         """The same command line as on Linux, answered before any window."""
         # clang-format off
@@ -426,6 +437,7 @@ CASES = [
     "options",
     "play_and_dialog",
     "escape_in_root_menu",
+    "ctrl_c",
     "missing_picture",
     "door_pace",
     "door_portuguese",
