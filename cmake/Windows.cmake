@@ -13,8 +13,10 @@ target_link_libraries(rumo_allegro INTERFACE ${RUMO_ALLEGRO_LIBRARY}
     kernel32 user32 gdi32 comdlg32 ole32 dinput ddraw dxguid winmm dsound)
 
 # Everything of GCC's and mingw's inside the .exe, so that it runs from a
-# folder with nothing else beside it.
-add_link_options(-static -static-libgcc -static-libstdc++)
+# folder with nothing else beside it. Stripped by the linker, and with no link
+# time in its header (strip would write one), so that one commit builds the
+# same bytes.
+add_link_options(-static -static-libgcc -static-libstdc++ -s LINKER:--no-insert-timestamp)
 
 # Called once the game's target exists: the game is a console program, like
 # the Linux command, so that --help answers and Ctrl+C ends it in a console;

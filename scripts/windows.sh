@@ -7,8 +7,8 @@
 #      apt with a private list of sources, and checks it against the sha256
 #      below; applies windows/allegro/*.patch and builds it as a static library;
 #   3. builds the game and its launcher against it, statically;
-#   4. packs the .exe files, both sets of pictures, the catalogs, the licences
-#      and the read-me files.
+#   4. packs the .exe files (stripped as they are linked), both sets of
+#      pictures, the catalogs, the licences and the read-me files.
 # Each step is skipped when its result is there and up to date.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -110,9 +110,7 @@ pack() {
     folder=$tree/$name
     rm -rf "$folder" "$tree/$name.zip"
     mkdir -p "$folder/Arquivos/Imagens" "$folder/en/Arquivos/Imagens"
-    for exe in rumo-a-praia "Rumo a Praia"; do
-        i686-w64-mingw32-strip -o "$folder/$exe.exe" "$tree/game/$exe.exe"
-    done
+    cp "$tree/game/rumo-a-praia.exe" "$tree/game/Rumo a Praia.exe" "$folder/"
     cp "$root"/Arquivos/Imagens/*.bmp "$folder/Arquivos/Imagens/"
     cp "$root"/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
     cp "$root"/data/en/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
