@@ -3,6 +3,7 @@
 #include "Bench.h"
 #include "Probe.h"
 #include "Seam.h"
+#include "WideRows.h"
 
 namespace bench {
 
@@ -69,7 +70,19 @@ double BareFrame::run(Where w) {
     if (front_) draw_sprite(buf, front_, 0, 0);
     for (const Sprite& p : sprites_)
         masked_stretch_blit(p.img, buf, p.sx, p.sy, p.sw, p.sh, p.dx, p.dy, p.dw, p.dh);
-    blit(buf, screen, 0, 0, 0, 0, 800, 600);
+    if (scale_ == 1) {
+        blit(buf, screen, 0, 0, 0, 0, 800, 600);
+    } else {
+        if (!wide_) {
+            wide_ = create_bitmap_ex(bitmap_color_depth(buf), 800 * scale_, 600 * scale_);
+            for (int y = 0; y < wide_->h; ++y)
+                wide_->line[y] = wide_->line[y - y % scale_];
+        }
+        const int bytes = (bitmap_color_depth(buf) + 7) / 8;
+        for (int y = 0; y < 600; ++y)
+            widen_row(buf->line[y], wide_->line[y * scale_], 800, bytes, scale_);
+        blit(wide_, screen, 0, 0, 0, 0, wide_->w, wide_->h);
+    }
     clear_bitmap(buf);
     long long t1 = now_ns();
     seam::quiet = false;

@@ -22,7 +22,9 @@ struct Sprite {
 
 class BareFrame {
   public:
-    explicit BareFrame(Principal& app) : app_(app) {}
+    // With a scale above 1 the frame is copied to the screen as the game's
+    // scaled window copies it.
+    BareFrame(Principal& app, int scale) : app_(app), scale_(scale) {}
 
     // One bare frame of the screen as the game stands now; returns its ns.
     double run(Where w);
@@ -31,6 +33,8 @@ class BareFrame {
     void capture(Where w);
 
     Principal& app_;
+    int scale_;
+    BITMAP* wide_ = nullptr; // the scaled frame, its blocks' rows sharing memory
     // The frame's pieces; kept from frame to frame so that a frame allocates nothing.
     BITMAP* buffer_ = nullptr;
     BITMAP* back_ = nullptr; // sea, or the menu's picture

@@ -16,7 +16,7 @@ namespace {
 
 class FrameRun {
   public:
-    FrameRun(Runner& game, const FrameOptions& opt) : opt_(opt), bare_(game.app()) {}
+    FrameRun(Runner& game, const FrameOptions& opt) : opt_(opt), bare_(game.app(), opt.scale) {}
 
     std::vector<Step> script();
     void print() const;
@@ -72,16 +72,18 @@ Step FrameRun::measure(const char* name, Where w) {
 }
 
 std::vector<Step> FrameRun::script() {
+    // The pointer as a scaled window reports it, for a place in the game.
+    const int k = opt_.scale;
     std::vector<Step> steps = {
         // The first root menu, option 1 highlighted, the pointer in no zone.
         measure("root menu", Where::Root),
-        act([](Runner& game) { game.pointer(300, 350, 1); }), // click "credits"
-        act([](Runner& game) { game.pointer(760, 50, 0); }),
+        act([k](Runner& game) { game.pointer(300 * k, 350 * k, 1); }), // click "credits"
+        act([k](Runner& game) { game.pointer(760 * k, 50 * k, 0); }),
         measure("credits", Where::Credits),
         act([](Runner& game) { game.hold({KEY_ESC}); }),
         act([](Runner& game) { game.hold({}); }),
-        act([](Runner& game) { game.pointer(300, 300, 1); }), // click "play"
-        act([](Runner& game) { game.pointer(760, 50, 0); }),
+        act([k](Runner& game) { game.pointer(300 * k, 300 * k, 1); }), // click "play"
+        act([k](Runner& game) { game.pointer(760 * k, 50 * k, 0); }),
         measure("screen 1", Where::Level1),
         // Apart vertically first: side by side they block each other.
         until([](Runner& game) {
@@ -113,9 +115,9 @@ std::vector<Step> FrameRun::script() {
         act([](Runner& game) { game.hold({KEY_ESC}); }),
         act([](Runner& game) { game.hold({}); }),
         measure("exit dialog", Where::Dialog),
-        act([](Runner& game) { game.pointer(150, 480, 1); }), // yes
-        act([](Runner& game) {
-            game.pointer(760, 50, 0);
+        act([k](Runner& game) { game.pointer(150 * k, 480 * k, 1); }), // yes
+        act([k](Runner& game) {
+            game.pointer(760 * k, 50 * k, 0);
             game.hold({KEY_ESC});
         }),
     };
@@ -125,10 +127,10 @@ std::vector<Step> FrameRun::script() {
 }
 
 void FrameRun::print() const {
-    std::printf("Frame cost, headless (memory screen, 32 bits): %d batches of %ld game frames,\n"
-                "each followed by one bare frame; per batch the median frame; figures are\n"
-                "medians of the batches (ratio: median of the per-batch ratios game / bare)\n",
-                opt_.reps, opt_.frames);
+    std::printf("Frame cost, headless (memory screen, 32 bits, %d x %d): %d batches of %ld game\n"
+                "frames, each followed by one bare frame; per batch the median frame; figures\n"
+                "are medians of the batches (ratio: median of the per-batch ratios game / bare)\n",
+                800 * opt_.scale, 600 * opt_.scale, opt_.reps, opt_.frames);
     std::printf("  %-12s %14s %14s %8s %17s\n", "screen", "game ns/frame", "bare ns/frame", "ratio",
                 "ratio min..max");
     for (const Result& r : results_) {
@@ -182,7 +184,7 @@ void frame_bench(harness::ScriptedRunner& game, const FrameOptions& opt) {
     FrameRun run(game, opt);
     play(game, run.script());
     run.print();
-    entries();
+    if (opt.scale == 1) entries();
 }
 
 } // namespace bench

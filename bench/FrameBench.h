@@ -12,6 +12,7 @@ struct FrameOptions {
     int reps = 9;      // batches a screen
     long warm = 100;   // frames left out on entering a screen
     long long spin_ns = 0;
+    int scale = 1; // the window's, --scale
 };
 
 // Runs the game through every screen, then prints the figures.

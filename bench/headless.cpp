@@ -4,6 +4,8 @@
 //
 //   bench_headless [--frames N] [--reps R]   frame costs and screen entries
 //   bench_headless --memory P [--replays Y]  memory and stack over P passages
+//   bench_headless --scale N ...             the frames of a window N times the size,
+//                                            scaled copy and all, in game and bare
 //   bench_headless --spin NS ...             adds NS of busy work to every game
 //                                            frame: shows what the method sees
 //
@@ -12,6 +14,7 @@
 #include "Bench.h"
 #include "FrameBench.h"
 #include "MemoryBench.h"
+#include "Window.h"
 
 #include <unistd.h>
 
@@ -38,11 +41,15 @@ int main(int argc, char** argv) {
             memory.replays = static_cast<int>(next());
         else if (!std::strcmp(argv[i], "--spin"))
             frames.spin_ns = next();
+        else if (!std::strcmp(argv[i], "--scale"))
+            frames.scale = static_cast<int>(next());
         else
             die(std::string("unknown option ") + argv[i]);
     }
     if (frames.frames < 2 || frames.reps < 1)
         die("--frames needs at least 2 and --reps at least 1");
+    if (frames.scale < 1 || frames.scale > 4) die("--scale takes 1 to 4");
+    set_window_options(false, frames.scale);
     const char* root = std::getenv("RUMO_BENCH_ROOT");
     if (chdir(root && *root ? root : RUMO_SOURCE_DIR) != 0)
         die("cannot enter the folder with Arquivos");

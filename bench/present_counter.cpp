@@ -1,5 +1,6 @@
 // Preloaded (LD_PRELOAD) into the unchanged game and into the bare window
-// program alike: counts presents, the full 800 x 600 copies to `screen`,
+// program alike: counts presents, the full 800 x 600 copies to `screen`
+// (N times that in a window of --scale N),
 // and logs them to $BENCH_LOG:
 //   first <ns since $BENCH_T0> <ns the game spent in rest() before it> <resident KiB>
 //   p <CLOCK_REALTIME ns> <presents so far>     (every $BENCH_EVERY presents, default 32,
@@ -109,8 +110,10 @@ void blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h
     using Fn = void (*)(BITMAP*, BITMAP*, int, int, int, int, int, int);
     static Fn next = real<Fn>("blit");
     next(src, dst, sx, sy, dx, dy, w, h);
-    // The library's own copies (its pointer, for one) are smaller than this.
-    if (dst == screen && src != screen && w == 800 && h == 600) presented();
+    // The library's own copies (its pointer, for one) are smaller than this;
+    // a scaled window's frame is 800 x 600 times its scale.
+    if (dst == screen && src != screen && w >= 800 && w % 800 == 0 && h * 800 == w * 600)
+        presented();
 }
 
 void rest(unsigned int ms) {

@@ -10,6 +10,12 @@
 # a bare program with the same window and pictures, the presents of both
 # counted by the same preloaded library.
 #
+# With --scale, the scaled windows, on a screen of RUMO_XVFB_SCREEN (default
+# 2600x1900x24): the ways to copy a frame to them against each other
+# (bench_scale_copies), the headless frames at x2 and x3 against bare ones
+# that make the same scaled copy, and the CPU the game and the X server use
+# on screen 1 at --fps 200 at x1, x2 and x3, BENCH_CPU_SECONDS (20) each.
+#
 # With --fps, only the game in a real window, on screen 1, once for each
 # rate of BENCH_FPS_RATES (default "60 200 500") for BENCH_FPS_SECONDS (60)
 # each: the rate it held, the presents counted against seconds x N, how far
@@ -28,11 +34,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tests/tools
 # shellcheck source-path=SCRIPTDIR source=../tests/tools/game_run.sh
 . "$tools/game_run.sh"
-# The window runs need an X server of their own.
+# The window runs need an X server of their own; the scaled ones a large one.
+[ "${1:-}" != --scale ] || export RUMO_XVFB_SCREEN=${RUMO_XVFB_SCREEN:-2600x1900x24}
 in_private_display "$@"
 mode=all
-if [ "${1:-}" = --fps ]; then
-    mode=fps
+if [ "${1:-}" = --fps ] || [ "${1:-}" = --scale ]; then
+    mode=${1#--}
     shift
 fi
 build=${1:-$root/build-bench}
@@ -41,6 +48,8 @@ seconds=${BENCH_SECONDS:-5}
 passages=${BENCH_PASSAGES:-10000}
 fps_rates=${BENCH_FPS_RATES:-60 200 500}
 fps_seconds=${BENCH_FPS_SECONDS:-60}
+cpu_seconds=${BENCH_CPU_SECONDS:-20}
+zoom=1 # the window's scale, for the places the pointer goes
 
 if [ -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -110,12 +119,13 @@ at() { echo "^in [0-9]+ $1 $2 $3( |\$)"; } # the pointer at x, y with buttons b
 point() {
     local log=$1 mark
     mark=$(lines "$log")
+    local x=$((300 * zoom))
     for _ in $(seq 20); do
-        xdotool mousemove 310 310 mousemove 300 300
-        poll_until 500 logged "$log" "$mark" "$(at 300 300 0)" && return 0
+        xdotool mousemove $((x + 10)) $((x + 10)) mousemove "$x" "$x"
+        poll_until 500 logged "$log" "$mark" "$(at "$x" "$x" 0)" && return 0
         game_running || break
     done
-    echo "the program never saw the pointer at 300, 300" >&2
+    echo "the program never saw the pointer at $x, $x" >&2
     exit 1
 }
 
@@ -164,7 +174,7 @@ to_screen1() {
         exit 1
     }
     point "$log"
-    click "$log" 300 300 # "play": screen 1
+    click "$log" $((300 * zoom)) $((300 * zoom)) # "play": screen 1
     wait_for 10000 "screen 1" grep -q '^load .*Barreira1.bmp' "$log" || exit 1
 }
 
@@ -197,6 +207,57 @@ if [ "$mode" = fps ]; then
     for n in $fps_rates; do fps_run "$n"; done
     echo "  (drift: the last present's lateness against the first plus presents / N; quick:"
     echo "   intervals under half of 1/N, that is frames run to catch up)"
+    exit 0
+fi
+
+# ------------------------------------------------------------ --scale
+
+# CPU ticks (user and system) of process $1 so far.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+# The game on screen 1 at --fps 200 in a window of scale $1 for
+# $cpu_seconds: the rate it held and the share of a core it and the X
+# server used.
+cpu_run() {
+    local n=$1 log="$work/cpu$1.log"
+    zoom=$n
+    to_screen1 "$log" --fps 200 --scale "$n"
+    local from=$(($(now) + 1000000000))
+    poll_until 5000 presented_after "$log" "$from" || exit 1
+    local game0 x0 t0 game1 x1 t1
+    game0=$(ticks "$game_pid") x0=$(ticks "$WITH_XVFB_PID") t0=$(now)
+    local to=$((t0 + cpu_seconds * 1000000000))
+    poll_until $(((cpu_seconds + 30) * 1000)) presented_after "$log" "$to" || exit 1
+    game1=$(ticks "$game_pid") x1=$(ticks "$WITH_XVFB_PID") t1=$(now)
+    end_game 5000
+    awk -v n="$n" -v t0="$t0" -v t1="$t1" -v g=$((game1 - game0)) -v x=$((x1 - x0)) \
+        -v hz="$(getconf CLK_TCK)" '
+        $1 == "p" && $2 >= t0 && !a { a = $3; ta = $2 }
+        $1 == "p" && $2 <= t1 { b = $3; tb = $2 }
+        END {
+            s = (t1 - t0) / 1e9
+            printf "  x%-4d %8.1f %14.1f%% %14.1f%%\n", n, (b - a) / ((tb - ta) / 1e9), \
+                100 * g / hz / s, 100 * x / hz / s
+        }' "$log"
+    zoom=1
+}
+
+if [ "$mode" = scale ]; then
+    echo "== Copying a frame to a scaled window: Xvfb $DISPLAY ($RUMO_XVFB_SCREEN), each way"
+    echo "   timed over 300 frames after 300 to warm up, checked exact over the window"
+    "$build/bench/bench_scale_copies"
+    echo
+    for n in 2 3; do
+        echo "== Headless at x$n: the game's frames against bare ones making the same scaled copy"
+        "$build/bench/bench_headless" --scale "$n"
+        echo
+    done
+    echo "== CPU in play: screen 1 at --fps 200 in a real window, $cpu_seconds s a scale; share"
+    echo "   of one core"
+    printf '  %-5s %8s %15s %15s\n' scale "frames/s" "game" "X server"
+    BENCH_EVERY=1
+    export BENCH_EVERY
+    for n in 1 2 3; do cpu_run "$n"; done
     exit 0
 fi
 

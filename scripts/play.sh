@@ -1,8 +1,9 @@
 #!/bin/sh
 # Sets everything up, builds the game in build-play and starts it from the
 # folder that holds Arquivos, where it finds its pictures. With no argument
-# it starts at the player's pace, --fps 200, with pads (--gamepads);
-# arguments go to the game as they are (./scripts/play.sh --help, --fps 60). The unpaced game, as
+# it starts at the player's pace, --fps 200, with pads (--gamepads), in a
+# window the desktop knows as the game's (--desktop); arguments go to the game
+# as they are (./scripts/play.sh --help, --fps 60). The unpaced game, as
 # designed: build-play/rumo-a-praia, started from this folder. The game
 # speaks the player's language from the catalogs built beside it; the
 # pictures are the clone's, the Portuguese ones.
@@ -20,5 +21,5 @@ if [ -z "$game" ]; then
     game=$root/build-play/rumo-a-praia
 fi
 cd "$root"
-[ $# -gt 0 ] || set -- --fps 200 --gamepads
+[ $# -gt 0 ] || set -- --fps 200 --gamepads --desktop
 exec "$game" "$@"

@@ -3,15 +3,15 @@
 # tests need). Only what is missing is installed; sudo only when not root.
 set -eu
 
-packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a"
+packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a python3"
 # What scripts/windows.sh needs to build the Windows zip; the tests add wine,
 # whose 32-bit half is the i386 architecture's.
 windows="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix zip"
 if [ "${1:-}" = "--windows" ]; then
-    packages="cmake make gettext $windows"
+    packages="cmake make gettext python3 $windows"
 fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
+    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
 fi
 
 missing=""

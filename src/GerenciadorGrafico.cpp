@@ -2,8 +2,12 @@
 
 #include "EndHandlers.h"
 #include "Gamepads.h"
+#ifndef _WIN32
+#include "KeyPlaces.h"
+#endif
 #include "Picture.h"
 #include "Translation.h"
+#include "Window.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -80,9 +84,22 @@ void report_no_display() {
                                  display)
                          .c_str());
 }
+
+// Player 2's keys are places on the keyboard, and the X driver would name
+// each key after its symbol in the layout: pin the places before the
+// keyboard starts. Headless runs have no X server to ask.
+// Windows' DirectInput keyboard reports keys by their place already.
+void pin_key_places() {
+#ifndef _WIN32
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return;
+    const std::string section = key_places_section(read_key_names());
+    override_config_data(section.data(), static_cast<int>(section.size()));
+#endif
+}
 } // namespace
 
 void GerenciadorGrafico::init() {
+    name_window();
     if (allegro_init() != 0) {
         // Nothing of the library is usable here, allegro_message included.
         report_no_display();
@@ -92,12 +109,13 @@ void GerenciadorGrafico::init() {
     int depth = desktop_color_depth();
     if (depth == 0) depth = 32;
     set_color_depth(depth);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
+    if (open_window() != 0) {
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
     window_open = true;
     install_timer();
+    pin_key_places();
     install_keyboard();
     install_mouse();
     start_gamepads();

@@ -5,6 +5,7 @@
 #include "Jogador.h"
 #include "Menu.h"
 #include "Picture.h"
+#include "Window.h"
 
 #include <allegro.h>
 
@@ -81,7 +82,7 @@ void Mapa1::replace_overlay(const char* path) {
 }
 
 void Mapa1::present() {
-    blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+    present_frame(buffer);
     pace_frame();
     merge_gamepads(PadUse::boats);
     clear(buffer);

@@ -3,13 +3,15 @@
 #include "FramePacer.h"
 #include "Gamepads.h"
 #include "Jogo.h"
+#include "Window.h"
 
 #include <allegro.h>
 
 namespace {
 // Zones exclude their lower edges and include their upper ones.
 bool pointer_in(int x0, int x1, int y0, int y1) {
-    return x0 < mouse_x && mouse_x <= x1 && y0 < mouse_y && mouse_y <= y1;
+    const int x = pointer_x(), y = pointer_y();
+    return x0 < x && x <= x1 && y0 < y && y <= y1;
 }
 bool left_button() { return (mouse_b & 1) != 0; }
 } // namespace
@@ -28,7 +30,7 @@ void Menu::setcursor(BITMAP* value) { cursor = value; }
 void Menu::setjogo(Jogo* value) { jogo = value; }
 
 void Menu::present() {
-    blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+    present_frame(buffer);
     pace_frame();
     merge_gamepads(PadUse::menus);
     clear_bitmap(buffer);

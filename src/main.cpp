@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "Principal.h"
 #include "Translation.h"
+#include "Window.h"
 
 #include <allegro.h>
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
     set_frame_rate(options.frame_rate);
     use_gamepads(options.gamepads);
+    set_window_options(options.desktop, options.scale);
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;
 }

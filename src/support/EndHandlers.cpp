@@ -16,6 +16,8 @@
 
 namespace {
 const int kQuietSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A close request: the same quiet end, with status 0.
+const int kCloseSignal = SIGUSR1;
 
 // Those the game was started with ignored (SIGHUP under nohup, SIGINT and
 // SIGQUIT for a shell's background job) stay ignored; set before any thread.
@@ -26,6 +28,7 @@ sigset_t all_quiet_signals() {
     sigemptyset(&set);
     for (int sig : kQuietSignals)
         sigaddset(&set, sig);
+    sigaddset(&set, kCloseSignal);
     return set;
 }
 
@@ -35,6 +38,7 @@ sigset_t quiet_signals() {
     sigemptyset(&set);
     for (int sig : kQuietSignals)
         if (!sigismember(&started_ignored, sig)) sigaddset(&set, sig);
+    sigaddset(&set, kCloseSignal);
     return set;
 }
 
@@ -87,12 +91,12 @@ void* wait_for_end(void*) {
         int sig = 0;
         if (sigwait(&set, &sig) == 0) {
             kill_children();
-            _exit(128 + sig);
+            _exit(sig == kCloseSignal ? 0 : 128 + sig);
         }
     }
 }
 
-extern "C" void end_on_signal(int sig) { _exit(128 + sig); }
+extern "C" void end_on_signal(int sig) { _exit(sig == kCloseSignal ? 0 : 128 + sig); }
 
 void end_on_signals() {
     struct sigaction action;
@@ -102,6 +106,8 @@ void end_on_signals() {
         action.sa_handler = sigismember(&started_ignored, sig) ? SIG_IGN : end_on_signal;
         sigaction(sig, &action, nullptr);
     }
+    action.sa_handler = end_on_signal;
+    sigaction(kCloseSignal, &action, nullptr);
 }
 
 // Called by Xlib on whichever thread saw the connection break, possibly with
@@ -152,6 +158,8 @@ void start_quiet_ends() {
     // them for the moments of allegro_init.
     if (!started) end_quietly_without_game();
 }
+
+void request_quiet_end() { kill(getpid(), kCloseSignal); }
 
 void end_quietly_without_game() {
     end_on_signals();

@@ -20,6 +20,13 @@ void block_end_signals();
 // stays ignored.
 void start_quiet_ends();
 
+// Safe on any thread, the library's X thread included, and in a signal
+// handler: hands a player's request to close the window on to the thread
+// that start_quiet_ends started, which ends the process as it does on a
+// signal, but with status 0. The request is a SIGUSR1 to the process, so
+// that signal ends a game the same way.
+void request_quiet_end();
+
 // For a run that ends without the game (--help, a bad option): the signals
 // end the process the same way, through handlers, from here on.
 void end_quietly_without_game();

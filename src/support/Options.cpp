@@ -11,7 +11,8 @@
 #endif
 
 namespace {
-const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [--gamepads] [-h | --help] [--version]");
+const char* const kUsage = N_(
+    "usage: rumo-a-praia [--fps N] [--gamepads] [--desktop] [--scale N] [-h | --help] [--version]");
 
 const char* const kHelp =
     // TRANSLATORS: follows the usage line; keep the lines within 80 columns.
@@ -33,7 +34,9 @@ const char* const kHelp =
        "  -h, --help  print this help and exit\n"
        "  --version   print the version and exit\n"
        "\n"
-       "Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D.\n"
+       "Keys: player 1 steers with the arrow keys, player 2 with the four keys at the\n"
+       "places of W, A, S and D on a US keyboard, whatever the layout (Z, Q, S and D\n"
+       "on AZERTY).\n"
        "In the menus, the arrow keys move the highlight and Enter chooses; the\n"
        "left mouse button works too. Escape during play opens the exit dialog;\n"
        "Escape in the root menu quits at once. Escape in the credits goes back to\n"
@@ -42,13 +45,25 @@ const char* const kHelp =
        "The game reads its pictures from Arquivos/Imagens below the folder it is\n"
        "started from; the installed command starts it from the right folder.\n");
 
+const char* const kWindowHelp =
+    // TRANSLATORS: the last paragraph of the help; keep the lines within 80 columns.
+    N_("Window:\n"
+       "  --desktop   give the window the game's name, class and icon, so that the\n"
+       "              desktop shows it as the game's, and let its close button end\n"
+       "              the game at once; the desktop menu's entry and scripts/play.sh\n"
+       "              pass it. Without it the window is the library's plain one.\n"
+       "  --scale N   a window N times as wide and as high (1 to 4, default 1),\n"
+       "              each pixel of the game an N x N block; refused when it does\n"
+       "              not fit the desktop. The desktop entry's \"Bigger window\"\n"
+       "              starts the game with --scale 2.\n");
+
 Options usage_error(const std::string& problem) {
     std::fprintf(stderr, "rumo-a-praia: %s; %s\n", problem.c_str(), _(kUsage));
     return {2, 0};
 }
 
-// A whole number from 1 to 1000, digits only.
-bool parse_rate(const char* text, int& rate) {
+// A whole number from 1 to `most`, digits only.
+bool parse_number(const char* text, int most, int& number) {
     std::size_t n = std::strlen(text);
     if (n == 0 || n > 4) return false;
     int value = 0;
@@ -56,19 +71,36 @@ bool parse_rate(const char* text, int& rate) {
         if (text[i] < '0' || text[i] > '9') return false;
         value = value * 10 + (text[i] - '0');
     }
-    if (value < 1 || value > 1000) return false;
-    rate = value;
+    if (value < 1 || value > most) return false;
+    number = value;
     return true;
+}
+
+// The value of option `name` at argv[i], given as "NAME VALUE" or
+// "NAME=VALUE", or nullptr when `arg` is another option; `missing` is
+// set when the value is not there.
+const char* option_value(const std::string& name, int argc, char** argv, int& i, bool& missing) {
+    const std::string arg = argv[i];
+    missing = false;
+    if (arg == name) {
+        if (i + 1 >= argc) {
+            missing = true;
+            return nullptr;
+        }
+        return argv[++i];
+    }
+    if (arg.rfind(name + "=", 0) == 0) return argv[i] + name.size() + 1;
+    return nullptr;
 }
 } // namespace
 
 Options read_options(int argc, char** argv) {
-    int rate = 0;
-    bool gamepads = false;
+    int rate = 0, scale = 1;
+    bool gamepads = false, desktop = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n%s", _(kUsage), _(kHelp));
+            std::printf("%s\n%s\n%s", _(kUsage), _(kHelp), _(kWindowHelp));
             return {0, 0};
         }
         if (arg == "--version") {
@@ -84,7 +116,7 @@ Options read_options(int argc, char** argv) {
             } else {
                 value = argv[i] + 6;
             }
-            if (!parse_rate(value, rate))
+            if (!parse_number(value, 1000, rate))
                 return usage_error(
                     format_text(_("--fps takes a whole number from 1 to 1000, not \"%s\""), value));
             continue;
@@ -93,7 +125,23 @@ Options read_options(int argc, char** argv) {
             gamepads = true;
             continue;
         }
+        if (arg == "--desktop") {
+            desktop = true;
+            continue;
+        }
+        bool missing = false;
+        if (const char* value = option_value("--scale", argc, argv, i, missing)) {
+            if (!parse_number(value, 4, scale))
+                return usage_error(
+                    format_text(_("--scale takes a whole number from 1 to 4, not \"%s\""), value));
+            continue;
+        }
+        if (missing) return usage_error(_("--scale needs a whole number from 1 to 4"));
         return usage_error(format_text(_("unknown option \"%s\""), arg.c_str()));
     }
-    return {-1, rate, gamepads};
+    Options options{-1, rate};
+    options.gamepads = gamepads;
+    options.desktop = desktop;
+    options.scale = scale;
+    return options;
 }

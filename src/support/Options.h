@@ -10,9 +10,13 @@ struct Options {
     int frame_rate;
     // --gamepads: pads beside the keyboard.
     bool gamepads = false;
+    // --desktop: the window's name, class and icon, and its close button.
+    bool desktop = false;
+    // --scale N: the window N times 800 x 600.
+    int scale = 1;
 };
 
 // Reads the command line before anything of the library starts. Prints the
 // answers but ends nothing, and sets nothing: main ends the run with the
-// status, or hands the rate to the pacer.
+// status, or hands the rate to the pacer and the rest to the window.
 Options read_options(int argc, char** argv);

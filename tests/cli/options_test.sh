@@ -15,7 +15,7 @@ failures=0
 
 # The usage line as the README and the manual page give it: it heads --help
 # and ends every usage error.
-usage='usage: rumo-a-praia \[--fps N\] \[--gamepads\] \[-h \| --help\] \[--version\]'
+usage='usage: rumo-a-praia \[--fps N\] \[--gamepads\] \[--desktop\] \[--scale N\] \[-h \| --help\] \[--version\]'
 
 wrong() {
     echo "rumo-a-praia $args: $1" >&2
@@ -50,7 +50,8 @@ done <<EOF_CASES
 --help|0|^  --fps N .*1 to 1000|
 -h|0|^  --fps N .*1 to 1000|
 --help|0|player's pace is$|
---help|0|^Keys: player 1 steers with the arrow keys, player 2 with W, A, S and D\.$|
+--help|0|^Keys: player 1 steers with the arrow keys, player 2 with the four keys at the$|
+--help|0|^places of W, A, S and D on a US keyboard, whatever the layout \(Z, Q, S and D$|
 --help|0|Escape during play opens the exit dialog|
 --version|0|^rumo-a-praia $version\$|
 --fps 60 --help|0|^usage: rumo-a-praia|
@@ -65,13 +66,19 @@ done <<EOF_CASES
 --fps -5|2||--fps takes a whole number from 1 to 1000, not "-5"
 --fps|2||--fps needs a number of frames a second
 --fps=|2||--fps takes a whole number from 1 to 1000, not ""
+--help|0|^  --desktop   give the window the game's name, class and icon|
+--help|0|^  --scale N   a window N times as wide and as high \(1 to 4, default 1\)|
+--scale 0|2||--scale takes a whole number from 1 to 4, not "0"
+--scale 5|2||--scale takes a whole number from 1 to 4, not "5"
+--scale abc|2||--scale takes a whole number from 1 to 4, not "abc"
+--scale=|2||--scale takes a whole number from 1 to 4, not ""
+--scale|2||--scale needs a whole number from 1 to 4
 --frobnicate|2||unknown option "--frobnicate"
 extra|2||unknown option "extra"
 EOF_CASES
 
-# A valid rate, or pads, start the game as usual: here it fails for want of
-# a display.
-for args in "--fps 1000" "--gamepads" "--fps 200 --gamepads"; do
+# Valid options start the game as usual: here it fails for want of a display.
+for args in "--fps 1000" "--gamepads" "--fps 200 --gamepads" "--desktop --scale 4" "--scale=3"; do
     # shellcheck disable=SC2086 # separate arguments
     env -u DISPLAY "$game" $args >/dev/null 2>"$err"
     got=$?

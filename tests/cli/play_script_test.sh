@@ -1,6 +1,7 @@
 #!/bin/sh
 # scripts/play.sh starts the game from the folder that holds Arquivos, at
-# the player's pace (--fps 200), with pads, when given no argument, and hands any
+# the player's pace (--fps 200), with pads, in the desktop's window
+# (--desktop) when given no argument, and hands any
 # arguments over unchanged. RUMO_PLAY_GAME points it at a stand-in that
 # records what it got, then at the game of this build, which answers in the
 # player's language.
@@ -37,7 +38,7 @@ while IFS='|' read -r args expected; do
     printf '%s\n%s\n' "$source" "$expected" | cmp -s - "$work/record" ||
         wrong "$args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
 done <<'EOF_CASES'
-|[--fps][200][--gamepads]
+|[--fps][200][--gamepads][--desktop]
 --fps 60|[--fps][60]
 --help|[--help]
 --frobnicate|[--frobnicate]
@@ -65,4 +66,4 @@ pt_BR.UTF-8|opção desconhecida "--frobnicate"
 EOF_CASES
 
 [ "$failures" -eq 0 ] || exit 1
-echo "play.sh: --fps 200 with no argument, every argument handed over unchanged"
+echo "play.sh: --fps 200 --gamepads --desktop with no argument, every argument handed over unchanged"

@@ -419,6 +419,8 @@ class XTest:
         check(self.dpy, f"cannot open display {display}")
 
     def _code(self, name):
+        if isinstance(name, int):  # a keycode: a place on the keyboard, whatever the layout
+            return name
         code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
         check(code, f"no key code for {name}")
         return code
@@ -426,6 +428,11 @@ class XTest:
     def keys(self, names, down):
         for name in names:
             self.xtst.XTestFakeKeyEvent(self.dpy, self._code(name), down, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def sync(self):
+        """Reads what the server has sent: after a change of keymap, a key's
+        name is looked up in the new one."""
         self.x11.XSync(self.dpy, 0)
 
     def button(self, down):
@@ -522,9 +529,9 @@ class Session:
     def env(self):
         return {"DISPLAY": self.display, "PATH": "/usr/bin:/bin", "HOME": self.home}
 
-    def start_game(self):
+    def start_game(self, *args):
         self.game = subprocess.Popen(
-            [self.game_path],
+            [self.game_path, *args],
             cwd=self.pictures,
             env=self.env(),
             stdout=self.output,
@@ -538,16 +545,17 @@ class Session:
         self.output.seek(0)
         return self.output.read().decode(errors="replace").strip()
 
-    def wait_window(self, timeout=30):
-        """Waits until the game's 800 x 600 window is mapped, then moves the
-        pointer in.  Returns the window's geometry as xdotool reports it."""
+    def wait_window(self, timeout=30, size=(W, H)):
+        """Waits until the game's window, 800 x 600 unless size says otherwise,
+        is mapped, then moves the pointer in.  Returns the window's geometry
+        as xdotool reports it."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.alive()
             for wid in self.xdo("search", "--onlyvisible", "--name", ".", check=False).split():
                 geometry = self.xdo("getwindowgeometry", "--shell", wid, check=False)
                 values = dict(line.split("=", 1) for line in geometry.split())
-                if values.get("WIDTH") == str(W) and values.get("HEIGHT") == str(H):
+                if values.get("WIDTH") == str(size[0]) and values.get("HEIGHT") == str(size[1]):
                     self.move(*NEUTRAL)
                     return values
             time.sleep(0.1)
@@ -687,15 +695,19 @@ class Session:
 
     # -- screen
     def shot(self):
+        return Shot(self.grab(W, H))
+
+    def grab(self, w, h):
+        """The raw RGB of the screen's top left w x h pixels."""
         p = subprocess.run(
-            [IMPORT, "-window", "root", "-crop", f"{W}x{H}+0+0", "+repage", "-depth", "8", "rgb:-"],
+            [IMPORT, "-window", "root", "-crop", f"{w}x{h}+0+0", "+repage", "-depth", "8", "rgb:-"],
             env=self.env(),
             capture_output=True,
             timeout=60,
         )
         if p.returncode != 0:
             raise Failure(f"import: {p.stderr.decode(errors='replace').strip()}")
-        return Shot(p.stdout)
+        return p.stdout
 
     def keep(self, shot, name):
         self.count += 1

@@ -64,9 +64,9 @@ size=$(field Installed-Size)
 [ "$size" -lt "$least" ] || [ "$size" -gt "$most" ] &&
     fail "Installed-Size: $size KiB, not within $least to $most for $bytes bytes in $entries entries"
 entry="$root/usr/share/applications/rumo-a-praia.desktop"
-exec_line=$(grep '^Exec=' "$entry")
+exec_line=$(grep -m 1 '^Exec=' "$entry") # the entry's own, before its action's
 # The desktop menu starts the game at the player's pace.
-[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200 --gamepads" ] || fail "desktop entry: $exec_line"
+[ "$exec_line" = "Exec=/usr/games/rumo-a-praia --fps 200 --gamepads --desktop" ] || fail "desktop entry: $exec_line"
 
 # lintian runs as root here too; its complaint about that is no tag.
 report=$(lintian --tag-display-limit 0 "$deb" 2>&1)

@@ -16,7 +16,8 @@ reference_picture "$prefix/share/games/rumo-a-praia/Arquivos/Imagens/Menuraiz.bm
 moved="$work/moved prefix"
 cp -a "$prefix" "$moved"
 ln -s "$moved/games/rumo-a-praia" "$work/bin/rumo-a-praia"
-exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/rumo-a-praia.desktop")
+# The entry's own Exec, the first, before its action's.
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/rumo-a-praia.desktop" | head -n 1)
 # The entry's string escapes first, then its shell-like quoting.
 eval "desktop_command=(${exec_line//\\\\/\\})"
 

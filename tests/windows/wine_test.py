@@ -354,6 +354,17 @@ class Cases:
         d.check(status == 130, f"Ctrl+C ended the game with status {status}, not 130")
         d.check(not self.s.stderr().strip(), f"Ctrl+C: the game wrote {self.s.stderr()!r}")
 
+    def close_button(self):
+        """With --desktop the window's close button ends the game with status
+        0; wine draws the frame, whose close button is the title bar's last."""
+        self.s.start(self.game, "--desktop")
+        self.root()
+        self.s.input.move(CLIENT[0] + W - 9, CLIENT[1] - 10)
+        self.s.input.button(True)
+        self.s.input.button(False)
+        status = self.s.exit_status("a click on the close button")
+        d.check(status == 0, f"the close button ended the game with status {status}, not 0")
+
     def options(self):
         """The same command line as on Linux, answered before any window."""
         # clang-format off
@@ -438,6 +449,7 @@ CASES = [
     "play_and_dialog",
     "escape_in_root_menu",
     "ctrl_c",
+    "close_button",
     "missing_picture",
     "door_pace",
     "door_portuguese",

@@ -46,3 +46,7 @@ void start_quiet_ends() {}
 void end_quietly_without_game() {}
 
 void install_end_handlers() { take_console_events(); }
+
+// The window's close button, on the library's window thread: at once, as
+// the console's events, with status 0.
+void request_quiet_end() { TerminateProcess(GetCurrentProcess(), 0); }

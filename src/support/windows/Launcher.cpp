@@ -1,6 +1,7 @@
 // The file a Windows player double-clicks: starts the game beside it as the
-// Linux doors do, at the player's pace with pads (--fps 200 --gamepads;
-// arguments given replace them), from the folder of the pictures in the player's language, with no
+// Linux doors do, at the player's pace with pads, a desktop's window and its
+// close button (--fps 200 --gamepads --desktop; arguments given replace
+// them), from the folder of the pictures in the player's language, with no
 // console window, and ends with the game's status. The game's .exe run by
 // itself is the game as designed: unpaced, Portuguese pictures.
 
@@ -11,7 +12,7 @@
 #include <windows.h>
 
 namespace {
-const wchar_t* const kPlayersDoor = L"--fps 200 --gamepads";
+const wchar_t* const kPlayersDoor = L"--fps 200 --gamepads --desktop";
 
 // What follows the program's own name on the command line, as it was typed.
 std::wstring arguments() {

@@ -1,0 +1,6 @@
+#pragma once
+
+// Copies one row of `width` pixels of `bytes` bytes each (1 to 4) to `to`,
+// each pixel repeated `times` times side by side: a row of a picture
+// scaled by a whole factor, exactly.
+void widen_row(const void* from, void* to, int width, int bytes, int times);

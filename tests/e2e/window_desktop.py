@@ -1,0 +1,240 @@
+"""The window on a desktop.  With --desktop it carries the game's title,
+class and icons (those the package installs), and a close request from the
+window manager ends the game within a second, with status 0, in the root
+menu, the credits, the exit dialog and play.  Without it the window is the
+library's plain one and a close request changes nothing.  A --scale the
+screen cannot hold is refused before any window opens."""
+
+import ctypes
+import os
+import subprocess
+import sys
+import time
+
+import driver as d
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+import embed_icons  # noqa: E402  (the build's own reader of the installed icons)
+
+XPROP = "/usr/bin/xprop"
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons")
+ICON_SIZES = (48, 64, 128)
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int),
+        ("l", ctypes.c_long * 5),
+    ]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
+
+
+def close_request(s, window):
+    """What a window manager sends for the close button: WM_DELETE_WINDOW in
+    a WM_PROTOCOLS client message (xdotool windowclose destroys the window
+    instead)."""
+    x11, dpy = s.input.x11, s.input.dpy
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [
+        ctypes.c_void_p,
+        ctypes.c_ulong,
+        ctypes.c_int,
+        ctypes.c_long,
+        ctypes.POINTER(XEvent),
+    ]
+    event = XEvent()
+    m = event.xclient
+    m.type, m.window, m.format = CLIENT_MESSAGE, window, 32
+    m.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    m.l[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    d.check(x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event)), "XSendEvent failed")
+    x11.XSync(dpy, 0)
+
+
+def xprop(s, window, *names):
+    p = subprocess.run(
+        [XPROP, "-id", str(window), *names], env=s.env(), capture_output=True, text=True
+    )
+    d.check(p.returncode == 0, f"xprop: {p.stderr.strip()}")
+    return p.stdout
+
+
+def managed_window(s):
+    """The window that takes the window manager's requests: of the game's
+    windows, the one that lists WM_DELETE_WINDOW."""
+    for wid in s.xdo("search", "--name", ".", check=False).split():
+        if "WM_DELETE_WINDOW" in xprop(s, wid, "WM_PROTOCOLS"):
+            return int(wid)
+    raise d.Failure("no window lists WM_DELETE_WINDOW")
+
+
+def icon_values(s, window):
+    """_NET_WM_ICON as numbers, or None when the window has none."""
+    out = xprop(s, window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+    if "not found" in out or "=" not in out:
+        return None
+    return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+
+
+def installed_icons():
+    values = []
+    for size in ICON_SIZES:
+        w, h, pixels = embed_icons.read_png(
+            os.path.join(ICONS, f"{size}x{size}", "apps", "rumo-a-praia.png")
+        )
+        values += [w, h, *pixels]
+    return values
+
+
+def output_length(s):
+    s.output.flush()
+    return os.path.getsize(s.output.name)
+
+
+def output_since(s, length):
+    """What the games wrote after `length` bytes: the session keeps one file
+    for all of them."""
+    s.output.flush()
+    with open(s.output.name, "rb") as f:
+        f.seek(length)
+        return f.read().decode(errors="replace").strip()
+
+
+def check_properties(s, window, desktop):
+    props = xprop(s, window, "WM_NAME", "WM_CLASS")
+    icons = icon_values(s, window)
+    d.log("properties:", props.strip().replace("\n", "; "), "icon values:", len(icons or []))
+    if desktop:
+        # xprop writes the title's Latin-1 à in octal outside a UTF-8 locale.
+        d.check('WM_NAME(STRING) = "Rumo \\340 Praia"' in props, f"title: {props}")
+        d.check('WM_CLASS(STRING) = "rumo-a-praia", "rumo-a-praia"' in props, f"class: {props}")
+        d.check(icons == installed_icons(), "_NET_WM_ICON is not the installed icons")
+    else:
+        d.check('WM_NAME(STRING) = "rumo-a-praia"' in props, f"title: {props}")
+        d.check('WM_CLASS(STRING) = "allegro", "Allegro"' in props, f"class: {props}")
+        d.check(icons is None, f"an icon without --desktop: {len(icons or [])} values")
+
+
+def main():
+    args = d.arguments(__doc__)
+    pics = d.load_pictures(args.pictures)
+    menus = d.Menus(pics)
+    ov = d.Overlays(pics)
+
+    # Each step waits for the pointer where it is put: the library may take
+    # it for anywhere until it sees it move. Option 1 is also the one the
+    # menu starts on, so the pointer is seen over option 2 first.
+    def credits(s):
+        s.pointer_seen("option 2 under the pointer", 400, 360, lambda sh: menus.root(sh) == 2)
+        s.click_until("the credits", menus.credits)
+
+    def root_menu(s):
+        s.pointer_seen("option 2 under the pointer", 400, 360, lambda sh: menus.root(sh) == 2)
+        s.pointer_seen("option 1 under the pointer", 400, 300, lambda sh: menus.root(sh) == 1)
+
+    def play(s):
+        root_menu(s)
+        s.click_until("screen 1", lambda sh: ov.screen_overlay(sh) == "barrier")
+        s.move(*d.NEUTRAL)
+
+    def exit_dialog(s):
+        play(s)
+        s.press_until("the exit dialog", ("Escape",), lambda sh: menus.dialog(sh) == 2)
+
+    with d.Session(args.game, args.pictures, args.shots) as s:
+        # Without --desktop: the plain window, and a close request changes
+        # nothing. A pointer motion sent after the request is seen only
+        # once the request has been handled, so the game still there then
+        # has let it pass.
+        s.start_game()
+        s.wait_window()
+        root_menu(s)
+        window = managed_window(s)
+        check_properties(s, window, desktop=False)
+        close_request(s, window)
+        shot, _ = s.pointer_seen(
+            "option 3 after a close request", 400, 420, lambda sh: menus.root(sh) == 3
+        )
+        s.keep(shot, "plain-after-close-request")
+        rc = s.press_until_exit("Escape")
+        d.check(rc == 0, f"exit status {rc} after Escape")
+
+        for where, reach in (
+            ("root menu", root_menu),
+            ("credits", credits),
+            ("exit dialog", exit_dialog),
+            ("play", play),
+        ):
+            d.log("close request in the", where)
+            mark = output_length(s)
+            s.start_game("--desktop")
+            s.wait_window()
+            reach(s)
+            s.keep(s.shot(), "before-close-" + where.replace(" ", "-"))
+            window = managed_window(s)
+            if where == "root menu":
+                check_properties(s, window, desktop=True)
+            close_request(s, window)
+            sent = time.monotonic()
+            try:
+                rc = s.game.wait(1)
+            except subprocess.TimeoutExpired:
+                raise d.Failure(
+                    f"the game was still there 1 s after a close request in the {where}"
+                )
+            d.log(f"ended {time.monotonic() - sent:.3f} s after the request, status {rc}")
+            d.check(rc == 0, f"exit status {rc} after a close request in the {where}")
+            said = output_since(s, mark)
+            d.check(not said, f"output after a close request in the {where}: {said}")
+
+        # A window larger than the screen (1024 x 768 here) is refused before
+        # it opens: one line on stderr and the same in a message box, then
+        # status 2 once the box is answered.
+        mark = output_length(s)
+        s.start_game("--scale", "2")
+        deadline = time.monotonic() + 30
+        while not s.xdo("search", "--name", "^xmessage$", check=False).split():
+            d.check(s.game.poll() is None, f"the game ended first: {s.game_output()}")
+            d.check(time.monotonic() < deadline, "no message box for --scale 2 at 1024 x 768")
+            time.sleep(0.05)
+        d.check(
+            not s.xdo("search", "--onlyvisible", "--class", "allegro", check=False).split(),
+            "the game's window opened before the refusal",
+        )
+        s.keep(s.shot(), "scale-refused")
+        # Without a window manager the keyboard follows the pointer.
+        box = s.xdo("search", "--name", "^xmessage$").split()[0]
+        geometry = dict(
+            line.split("=", 1) for line in s.xdo("getwindowgeometry", "--shell", box).split()
+        )
+        x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+        y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
+        s.move(x, y)
+        while s.xdo("getmouselocation", "--shell").split()[:2] != [f"X={x}", f"Y={y}"]:
+            d.check(time.monotonic() < deadline, f"the pointer never reached the box at {x}, {y}")
+            time.sleep(0.05)
+        rc = s.press_until_exit("Return")
+        d.check(rc == 2, f"exit status {rc} after refusing --scale 2")
+        want = (
+            "rumo-a-praia: a window of 1600 x 1200 (--scale 2) does not fit the desktop of "
+            "1024 x 768; the largest that fits is --scale 1"
+        )
+        # The box's own warnings share the game's stderr.
+        said = output_since(s, mark)
+        d.check(want in said.splitlines(), f"output: {said}")
+
+
+d.run(main)
