@@ -5,7 +5,9 @@
 #include "Translation.h"
 #include "WideRows.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <winalleg.h>
+#else
 #include "DesktopWindow.h"
 
 #include <xalleg.h>
@@ -72,7 +74,14 @@ int open_window() {
     if (status != 0 || !desktop) return status;
     set_window_title(kName);
     set_close_button_callback(close_requested);
-#ifndef _WIN32
+#ifdef _WIN32
+    // The .exe's own icon; the library's window class has Windows' default.
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "rumo_icon");
+    if (icon) {
+        SendMessageA(win_get_window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(win_get_window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+#else
     // The window manager's is the outer of the library's two windows.
     const Window managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
     if (_xwin.display && managed)
