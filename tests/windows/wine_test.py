@@ -323,20 +323,36 @@ class Cases:
         self.same(shot, "screen1", play=True)
         s.keep(shot, "screen1")
 
-        def boat2_up(sh):
-            up = d.locate(sh, self.p2["up"], [START2[0]], range(91, START2[1]))
-            return up and d.match(sh, self.p1["down"], *START1) >= 0.98
-
-        s.key_code(W_PLACE, True)
-        try:
-            s.wait_for("boat 2 up and boat 1 still, with the W place held", boat2_up)
-        finally:
-            s.key_code(W_PLACE, False)
+        self.w_place_moves_boat2()
         shot, _ = s.press_until(
             "the exit dialog after Escape", ("Escape",), lambda sh: self.menus.dialog(sh)
         )
         self.same(shot, "dialog")
         s.keep(shot, "dialog")
+
+    def w_place_moves_boat2(self):
+        def boat2_up(sh):
+            up = d.locate(sh, self.p2["up"], [START2[0]], range(91, START2[1]))
+            return up and d.match(sh, self.p1["down"], *START1) >= 0.98
+
+        self.s.key_code(W_PLACE, True)
+        try:
+            self.s.wait_for("boat 2 up and boat 1 still, with the W place held", boat2_up)
+        finally:
+            self.s.key_code(W_PLACE, False)
+
+    def w_place_french(self):
+        """Under a French layout the key at the W place, Z there, still
+        moves boat 2: DirectInput reports keys by place, as wine does."""
+        layout = ["/usr/bin/setxkbmap", "-display", self.s.display, "-layout"]
+        subprocess.run(layout + ["fr"], check=True, env=d.Session.env(self.s))
+        try:
+            self.s.start(self.game)
+            self.root()
+            self.s.press_until("screen 1 after Enter", ("Return",), self.at_start)
+            self.w_place_moves_boat2()
+        finally:
+            subprocess.run(layout + ["us"], check=True, env=d.Session.env(self.s))
 
     def escape_in_root_menu(self):
         self.s.start(self.game)
@@ -447,6 +463,7 @@ class Cases:
 CASES = [
     "options",
     "play_and_dialog",
+    "w_place_french",
     "escape_in_root_menu",
     "ctrl_c",
     "close_button",
