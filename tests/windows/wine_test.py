@@ -425,30 +425,37 @@ class Cases:
         s.start(self.door)
         self.root(self.english)
         s.press_until("screen 1 from the launcher", ("Return",), self.at_start)
+        # Shots for 9 s, each timed at its middle; the rate of each stretch of
+        # at least 1.5 s, and their median, so that a moment in which a busy
+        # machine ran something else does not decide the run (as on Linux).
         marks = []
-        end = None
-        while end is None or time.monotonic() < end:
+        end = time.monotonic() + 9
+        while time.monotonic() < end:
             before = time.monotonic()
             shot = s.shot()
-            after = time.monotonic()
             offset = self.sea.offset(shot)
             d.check(offset is not None, "the sea is not on screen 1")
-            marks.append((before, after, offset))
-            if end is None:
-                end = after + 6
-            time.sleep(0.25)
-        steps = sum((b[2] - a[2]) % SEA_ROWS for a, b in zip(marks, marks[1:]))
-        frames = steps / SEA_STEPS_PER_FRAME
-        # The shots' own times bound the span; a frame's steps round either way.
-        fastest = (frames + 3) / (marks[-1][0] - marks[0][1])
-        slowest = (frames - 3) / (marks[-1][1] - marks[0][0])
-        middle = frames / ((marks[-1][0] + marks[-1][1] - marks[0][0] - marks[0][1]) / 2)
+            marks.append(((before + time.monotonic()) / 2, offset))
+            # Few shots: each costs the X server and wine a frame's copy.
+            time.sleep(0.4)
+        rates, first = [], 0
+        for i in range(1, len(marks)):
+            if marks[i][0] - marks[first][0] >= 1.5:
+                steps = sum(
+                    (b[1] - a[1]) % SEA_ROWS
+                    for a, b in zip(marks[first:i], marks[first + 1 : i + 1])
+                )
+                rates.append(steps / SEA_STEPS_PER_FRAME / (marks[i][0] - marks[first][0]))
+                first = i
+        d.check(len(rates) >= 3, f"only {len(rates)} stretches of 1.5 s in 9 s of shots")
+        median = sorted(rates)[len(rates) // 2]
         d.log(
-            f"--fps 200 under wine: {middle:.1f} frames a second ({slowest:.1f} to {fastest:.1f})"
+            f"--fps 200 under wine: {median:.1f} frames a second, the median of "
+            f"{len(rates)} stretches ({min(rates):.1f} to {max(rates):.1f})"
         )
         d.check(
-            slowest <= 200 * 1.02 and fastest >= 200 * 0.98,
-            f"the launcher's game ran at {slowest:.1f} to {fastest:.1f} frames a second, not 200",
+            abs(median / 200 - 1) <= 0.02,
+            f"the launcher's game ran at {median:.1f} frames a second, not 200",
         )
 
     def door_portuguese(self):
