@@ -425,13 +425,14 @@ class Cases:
         s.start(self.door)
         self.root(self.english)
         s.press_until("screen 1 from the launcher", ("Return",), self.at_start)
-        # Shots for 12 s, each timed at its middle, and the rate of each
-        # stretch of at least 1.5 s. Under wine a frame copies the whole window
-        # to the X server, and while the Linux passes build and test beside
-        # it the game cannot always draw 200 a second (188 to 194 measured);
-        # then late frames restart the schedule, by design. So: never faster
-        # than 200, at 200 in at least one stretch, and their median not
-        # far below (--fps 120, or an unpaced game, is far off either way).
+        # Shots for 12 s, and the rate of each stretch of at least 2 s, within
+        # the bounds that the shots' own times and a frame's rounding allow.
+        # Under wine a frame copies the whole window to the X server, and
+        # while the Linux passes build and test beside it the game cannot
+        # always draw 200 a second (188 to 194 measured); late frames then
+        # restart the schedule, by design. So: no stretch surely faster than
+        # 204, one at least that may be at 196 or more, and the median of the
+        # estimates above 180 (--fps 120 or an unpaced game fail either way).
         marks = []
         end = time.monotonic() + 12
         while time.monotonic() < end:
@@ -439,28 +440,38 @@ class Cases:
             shot = s.shot()
             offset = self.sea.offset(shot)
             d.check(offset is not None, "the sea is not on screen 1")
-            marks.append(((before + time.monotonic()) / 2, offset))
+            marks.append((before, time.monotonic(), offset))
             # Few shots: each costs the X server and wine a frame's copy.
             time.sleep(0.4)
-        rates, first = [], 0
+        stretches, first = [], 0
         for i in range(1, len(marks)):
-            if marks[i][0] - marks[first][0] >= 1.5:
+            if marks[i][0] - marks[first][1] >= 2:
                 steps = sum(
-                    (b[1] - a[1]) % SEA_ROWS
+                    (b[2] - a[2]) % SEA_ROWS
                     for a, b in zip(marks[first:i], marks[first + 1 : i + 1])
                 )
-                rates.append(steps / SEA_STEPS_PER_FRAME / (marks[i][0] - marks[first][0]))
+                frames = steps / SEA_STEPS_PER_FRAME
+                a, b = marks[first], marks[i]
+                stretches.append(
+                    (
+                        (frames - 3) / (b[1] - a[0]),
+                        frames / ((b[0] + b[1] - a[0] - a[1]) / 2),
+                        (frames + 3) / (b[0] - a[1]),
+                    )
+                )
                 first = i
-        d.check(len(rates) >= 5, f"only {len(rates)} stretches of 1.5 s in 12 s of shots")
-        median = sorted(rates)[len(rates) // 2]
+        d.check(len(stretches) >= 4, f"only {len(stretches)} stretches of 2 s in 12 s of shots")
+        median = sorted(r for _, r, _ in stretches)[len(stretches) // 2]
         d.log(
             f"--fps 200 under wine: {median:.1f} frames a second, the median of "
-            f"{len(rates)} stretches ({min(rates):.1f} to {max(rates):.1f})"
+            f"{len(stretches)} stretches: "
+            + ", ".join(f"{r:.1f} ({lo:.1f} to {hi:.1f})" for lo, r, hi in stretches)
         )
         d.check(
-            abs(max(rates) / 200 - 1) <= 0.02 and median >= 180,
-            f"the launcher's game ran at {min(rates):.1f} to {max(rates):.1f} frames a second "
-            f"(median {median:.1f}): not held at 200",
+            max(lo for lo, _, _ in stretches) <= 204
+            and max(hi for _, _, hi in stretches) >= 196
+            and median >= 180,
+            f"the launcher's game was not held at 200 frames a second (median {median:.1f})",
         )
 
     def door_portuguese(self):
