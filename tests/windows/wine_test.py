@@ -66,7 +66,7 @@ class Sea:
         self.mar = pics["mar"]
         over = pics[overlay]
         self.probes = []
-        for y in range(4, H, 24):
+        for y in range(0, H, 4):
             for x in range(0, W - self.RUN, 48):
                 clear = all(over.px(x + i, y) == d.MAGENTA for i in range(self.RUN))
                 if clear and not d.inside(x, y, [rect(START1, UPRIGHT), rect(START2, UPRIGHT)]):
@@ -93,6 +93,18 @@ class Sea:
             return None
         best = max(votes, key=votes.get)
         return best if votes[best] >= len(self.probes) // 2 else None
+
+    def whole(self, shot):
+        """The sea's y when every run shows it there: a shot taken while the
+        game was copying a frame to the window holds two frames' seas."""
+        offset = self.offset(shot)
+        for x, y in self.probes:
+            if offset is None:
+                return None
+            o = (y * W + x) * 3
+            if y - offset not in self.index[x].get(shot.rgb[o : o + 3 * self.RUN], ()):
+                return None
+        return offset
 
     def row(self, offset, y):
         start = ((y - offset) * self.mar.w) * 3
@@ -125,6 +137,7 @@ def reference(args):
     and exit dialog, saved as raw RGB in args.reference."""
     pics = d.load_pictures(args.pictures)
     menus, ov = d.Menus(pics), d.Overlays(pics)
+    sea = Sea(pics, "Barreira1")
     p1, p2 = d.player_frames(pics["Objeto1b"]), d.player_frames(pics["Objeto2b"])
     with d.Session(args.native, args.pictures, args.shots + "-linux") as s:
         s.start_game()
@@ -136,7 +149,8 @@ def reference(args):
             ("Return",),
             lambda sh: ov.screen_overlay(sh) == "barrier"
             and d.match(sh, p1["down"], *START1) >= 0.98
-            and d.match(sh, p2["down"], *START2) >= 0.98,
+            and d.match(sh, p2["down"], *START2) >= 0.98
+            and sea.whole(sh) is not None,
         )
         shots["dialog"], _ = s.press_until(
             "the exit dialog", ("Escape",), lambda sh: menus.dialog(sh) is not None
@@ -319,7 +333,11 @@ class Cases:
         s.start(self.game)
         shot = self.root()
         self.same(shot, "root")
-        shot, _ = s.press_until("screen 1 after Enter", ("Return",), self.at_start)
+        shot, _ = s.press_until(
+            "screen 1 after Enter",
+            ("Return",),
+            lambda sh: self.at_start(sh) and self.sea.whole(sh) is not None,
+        )
         self.same(shot, "screen1", play=True)
         s.keep(shot, "screen1")
 
