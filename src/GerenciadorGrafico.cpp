@@ -111,6 +111,7 @@ void GerenciadorGrafico::init() {
     set_color_depth(depth);
     if (open_window() != 0) {
         allegro_message("%s", allegro_error);
+        hold_if_ending();
         std::exit(-1);
     }
     window_open = true;
@@ -141,7 +142,10 @@ void GerenciadorGrafico::fail(const std::vector<std::string>& parts) {
         line += (line.empty() ? "" : " ") + part;
     std::fprintf(stderr, "rumo-a-praia: %s\n", line.c_str());
     // The box's own last line ends the text, as a one-line message did before.
-    if (window_open) allegro_message("%s", box_text(parts).c_str());
+    if (window_open) {
+        allegro_message("%s", box_text(parts).c_str());
+        hold_if_ending();
+    }
     std::exit(EXIT_FAILURE);
 }
 

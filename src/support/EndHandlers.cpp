@@ -3,6 +3,7 @@
 #include "Translation.h"
 
 #include <X11/Xlib.h>
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -16,8 +17,11 @@
 
 namespace {
 const int kQuietSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// A close request: the same quiet end, with status 0.
+// A close request: the same quiet end, with status 0. Taken only once
+// accept_close_requests has run, so that without it the signal keeps its
+// default action.
 const int kCloseSignal = SIGUSR1;
+bool close_requests = false;
 
 // Those the game was started with ignored (SIGHUP under nohup, SIGINT and
 // SIGQUIT for a shell's background job) stay ignored; set before any thread.
@@ -28,7 +32,7 @@ sigset_t all_quiet_signals() {
     sigemptyset(&set);
     for (int sig : kQuietSignals)
         sigaddset(&set, sig);
-    sigaddset(&set, kCloseSignal);
+    if (close_requests) sigaddset(&set, kCloseSignal);
     return set;
 }
 
@@ -38,7 +42,7 @@ sigset_t quiet_signals() {
     sigemptyset(&set);
     for (int sig : kQuietSignals)
         if (!sigismember(&started_ignored, sig)) sigaddset(&set, sig);
-    sigaddset(&set, kCloseSignal);
+    if (close_requests) sigaddset(&set, kCloseSignal);
     return set;
 }
 
@@ -72,24 +76,36 @@ long parent_of(const char* pid) {
 
 // The one process the game starts is the library's message box (xmessage,
 // forked from the thread that shows it). It has the quiet signals blocked,
-// inherited, so only SIGKILL ends it.
-void kill_children() {
+// inherited, so only SIGKILL ends it. Returns how many it killed.
+int kill_children() {
     const long self = getpid();
     DIR* proc = opendir("/proc");
-    if (!proc) return;
+    if (!proc) return 0;
+    int killed = 0;
     while (const dirent* entry = readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
-        if (parent_of(entry->d_name) == self)
-            kill(static_cast<pid_t>(std::atol(entry->d_name)), SIGKILL);
+        if (parent_of(entry->d_name) == self &&
+            kill(static_cast<pid_t>(std::atol(entry->d_name)), SIGKILL) == 0)
+            ++killed;
     }
     closedir(proc);
+    return killed;
 }
+
+// Set by the signal thread before it takes the box down: the thread whose
+// box then returns must not end the game before the signal thread does.
+std::atomic<bool> ending{false};
 
 void* wait_for_end(void*) {
     const sigset_t set = quiet_signals();
     for (;;) {
         int sig = 0;
         if (sigwait(&set, &sig) == 0) {
+            // A box is only ever up for a failure: closing the window then
+            // answers the box, and the game ends with the failure's status,
+            // not with a success.
+            if (sig == kCloseSignal && kill_children() > 0) continue;
+            ending.store(true);
             kill_children();
             _exit(sig == kCloseSignal ? 0 : 128 + sig);
         }
@@ -106,6 +122,7 @@ void end_on_signals() {
         action.sa_handler = sigismember(&started_ignored, sig) ? SIG_IGN : end_on_signal;
         sigaction(sig, &action, nullptr);
     }
+    if (!close_requests) return;
     action.sa_handler = end_on_signal;
     sigaction(kCloseSignal, &action, nullptr);
 }
@@ -159,12 +176,27 @@ void start_quiet_ends() {
     if (!started) end_quietly_without_game();
 }
 
+void accept_close_requests() {
+    close_requests = true;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, kCloseSignal);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void request_quiet_end() { kill(getpid(), kCloseSignal); }
 
 void end_quietly_without_game() {
     end_on_signals();
     const sigset_t set = all_quiet_signals();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void hold_if_ending() {
+    if (!ending.load()) return;
+    // The end signals are blocked here: this thread only waits for the _exit.
+    for (;;)
+        pause();
 }
 
 void install_end_handlers() {

@@ -20,11 +20,18 @@ void block_end_signals();
 // stays ignored.
 void start_quiet_ends();
 
+// For a window with a close button (--desktop), before the game's thread
+// starts: from here on SIGUSR1 is a close request, taken by the thread that
+// start_quiet_ends starts. Without it SIGUSR1 keeps its default action.
+void accept_close_requests();
+
 // Safe on any thread, the library's X thread included, and in a signal
 // handler: hands a player's request to close the window on to the thread
 // that start_quiet_ends started, which ends the process as it does on a
-// signal, but with status 0. The request is a SIGUSR1 to the process, so
-// that signal ends a game the same way.
+// signal, but with status 0; while a failure's message box is up, the
+// request answers the box instead, and the failure ends the game with its
+// own status. The request is a SIGUSR1 to the process, so that signal ends
+// a game the same way. Needs accept_close_requests.
 void request_quiet_end();
 
 // For a run that ends without the game (--help, a bad option): the signals
@@ -36,3 +43,7 @@ void end_quietly_without_game();
 // makes a lost display end the process at once, with status 1 and one line
 // on stderr.
 void install_end_handlers();
+
+// Call when a message box has gone, before ending the game for its sake: if
+// an end signal took it down, waits for that signal's 128 + N instead.
+void hold_if_ending();

@@ -1,8 +1,9 @@
 """Drives the real game in a private Xvfb and reads the screen back.
 
-Only the standard library, xdotool and ImageMagick are used.  Pixel checks
-work on raw 800 x 600 RGB screenshots and on the game's own pictures,
-converted the way the library converts them when it loads them.
+Only the standard library, Xlib, xdotool and ImageMagick are used.  Pixel
+checks work on raw 800 x 600 RGB screenshots, read through the driver's own
+X connection, and on the game's own pictures, converted the way the library
+converts them when it loads them.
 """
 
 import argparse
@@ -18,12 +19,14 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import game_run  # noqa: E402
+
 W, H = 800, 600
 MAGENTA = b"\xff\x00\xff"
 BLACK = b"\x00\x00\x00"
 
 XDOTOOL = "/usr/bin/xdotool"
-IMPORT = "/usr/bin/import"
 CONVERT = "/usr/bin/convert"
 
 # Every key a test may press; all are released before and after a run.
@@ -311,6 +314,7 @@ class Overlays:
     def __init__(self, pics):
         self.pics = pics
         self.only = {}
+        self.sampled = {}
         for name, other in (("Barreira1", "Praia1"), ("Praia1", "Barreira1")):
             a, b = pics[name], pics[other]
             own = []
@@ -342,17 +346,18 @@ class Overlays:
                     wrong += 1
         return wrong
 
-    def score(self, shot, name, skip=(), step=1):
-        own = self.only[name][::step]
-        seen = hits = 0
-        for x, y, c in own:
-            if inside(x, y, skip):
-                continue
-            seen += 1
-            o = (y * W + x) * 3
-            if shot.rgb[o : o + 3] == c:
-                hits += 1
-        return hits / seen if seen else 0.0
+    def score(self, shot, name, step=1):
+        """Share of every step-th pixel of the overlay's own that the shot
+        shows. Asked of nearly every shot, so the offsets are worked out once."""
+        key = (name, step)
+        if key not in self.sampled:
+            own = self.only[name][::step]
+            self.sampled[key] = ([(y * W + x) * 3 for x, y, _ in own], [c for _, _, c in own])
+        offsets, want = self.sampled[key]
+        if not offsets:
+            return 0.0
+        rgb = shot.rgb
+        return sum(map(bytes.__eq__, [rgb[o : o + 3] for o in offsets], want)) / len(offsets)
 
     def screen_overlay(self, shot, step=7):
         """'barrier' (screen 1), 'beach' (screens 2 and 3) or None."""
@@ -381,23 +386,35 @@ class Overlays:
 
 # ------------------------------------------------------------------ session
 
-WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "with-xvfb")
-
 # How long a walk may go on with nothing it tracks moving on the screen.
 STALL = 30
 
 
-def private_display():
-    """Runs this script again under with-xvfb unless it already runs there."""
-    display = os.environ.get("DISPLAY")
-    if not display or display != os.environ.get("WITH_XVFB_DISPLAY"):
-        os.execv(WITH_XVFB, [WITH_XVFB, sys.executable, "-B", *sys.argv])
-    return display
+class _XImage(ctypes.Structure):
+    # The head of Xlib's XImage, up to the masks.
+    _fields_ = [
+        *((n, ctypes.c_int) for n in ("width", "height", "xoffset", "format")),
+        ("data", ctypes.c_void_p),
+        *(
+            (n, ctypes.c_int)
+            for n in (
+                "byte_order",
+                "bitmap_unit",
+                "bitmap_bit_order",
+                "bitmap_pad",
+                "depth",
+                "bytes_per_line",
+                "bits_per_pixel",
+            )
+        ),
+        *((n, ctypes.c_ulong) for n in ("red_mask", "green_mask", "blue_mask")),
+    ]
 
 
 class XTest:
-    """Key and pointer events through one connection of our own: no process
-    to start between a press and the check that the game has seen it."""
+    """Key and pointer events, and screenshots, through one connection of
+    our own: no process to start between a press and the check that the
+    game has seen it."""
 
     def __init__(self, display):
         self.x11 = ctypes.CDLL("libX11.so.6")
@@ -409,6 +426,13 @@ class XTest:
         self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                       ctypes.c_ulong, ctypes.c_int]  # fmt: skip
+        self.x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
         for name, args in (
             ("XTestFakeKeyEvent", [ctypes.c_uint, ctypes.c_int]),
             ("XTestFakeButtonEvent", [ctypes.c_uint, ctypes.c_int]),
@@ -443,13 +467,37 @@ class XTest:
         self.xtst.XTestFakeMotionEvent(self.dpy, 0, x, y, 0)
         self.x11.XSync(self.dpy, 0)
 
+    def shot(self, w=W, h=H):
+        """The screen's top left w x h pixels (800 x 600 unless asked), as RGB bytes."""
+        ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
+        root = self.x11.XDefaultRootWindow(self.dpy)
+        image = self.x11.XGetImage(self.dpy, root, 0, 0, w, h, ALL_PLANES, ZPIXMAP)
+        check(image, "XGetImage gave no image of the screen")
+        try:
+            i = image.contents
+            # Xvfb's 24-bit screen: four bytes a pixel, blue first.
+            check(
+                (i.bits_per_pixel, i.byte_order, i.red_mask, i.green_mask, i.blue_mask)
+                == (32, 0, 0xFF0000, 0xFF00, 0xFF),
+                f"the screen's pixels are not 32-bit BGRX ({i.bits_per_pixel} bits, "
+                f"masks {i.red_mask:x} {i.green_mask:x} {i.blue_mask:x})",
+            )
+            raw = ctypes.string_at(i.data, i.bytes_per_line * h)
+        finally:
+            self.x11.XDestroyImage(image)
+        if i.bytes_per_line != w * 4:
+            raw = b"".join(raw[y * i.bytes_per_line :][: w * 4] for y in range(h))
+        rgb = bytearray(w * h * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+        return bytes(rgb)
+
     def close(self):
         self.x11.XCloseDisplay(self.dpy)
 
 
 # The game's own thread sleeps in rest(), and only there, in one of these
-# system calls: select and pselect6, nanosleep and clock_nanosleep.
-_REST_CALLS = {"23", "270", "35", "230"}
+# system calls.
+_REST_CALLS = game_run.syscalls("select", "pselect6", "nanosleep", "clock_nanosleep")
 
 
 def run_folder(kept):
@@ -493,7 +541,7 @@ class Session:
     """One run of the game in the private Xvfb this script runs under."""
 
     def __init__(self, game, pictures, shots):
-        self.display = private_display()
+        self.display = game_run.private_display()
         self.game_path = os.path.abspath(game)
         self.pictures = os.path.abspath(pictures)
         self.kept = os.path.abspath(shots)
@@ -503,6 +551,7 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="e2e-home-")
         self.output = open(os.path.join(self.home, "output"), "w+b")
         self.count = 0
+        self.box_checked = float("-inf")
 
     # -- processes
     def __enter__(self):
@@ -566,8 +615,14 @@ class Session:
             raise Failure(
                 f"the game ended early with status {self.game.returncode}: " f"{self.game_output()}"
             )
+        # A box lasts, and the game says why on its output first: a search
+        # of the display at once then, else once a second is enough.
+        now = time.monotonic()
+        if os.fstat(self.output.fileno()).st_size == 0 and now < self.box_checked + 1:
+            return
+        self.box_checked = now
         if self.xdo("search", "--class", "xmessage", check=False).strip():
-            raise Failure("the game shows a message box")
+            raise Failure(f"the game shows a message box: {self.game_output()}")
 
     def wait_exit(self, timeout=30):
         try:
@@ -588,20 +643,13 @@ class Session:
     def _thread(self):
         """The game's own thread: the first one the main thread starts."""
         if self.game_thread is None:
-            tasks = []
-            for tid in os.listdir(f"/proc/{self.game.pid}/task"):
-                if int(tid) != self.game.pid:
-                    with open(f"/proc/{self.game.pid}/task/{tid}/stat") as f:
-                        fields = f.read().rsplit(")", 1)[1].split()
-                    tasks.append((int(fields[19]), int(tid)))
-            check(tasks, "the game has no thread besides its main one")
-            self.game_thread = f"/proc/{self.game.pid}/task/{min(tasks)[1]}/syscall"
+            self.game_thread = game_run.game_thread(self.game.pid)
+            check(self.game_thread, "the game has no thread besides its main one")
         return self.game_thread
 
     def resting(self):
         try:
-            with open(self._thread()) as f:
-                return f.read().split(" ", 1)[0] in _REST_CALLS
+            return game_run.syscall_of(self.game.pid, self._thread()) in _REST_CALLS
         except FileNotFoundError:
             return False
 
@@ -695,19 +743,11 @@ class Session:
 
     # -- screen
     def shot(self):
-        return Shot(self.grab(W, H))
+        return Shot(self.input.shot())
 
     def grab(self, w, h):
         """The raw RGB of the screen's top left w x h pixels."""
-        p = subprocess.run(
-            [IMPORT, "-window", "root", "-crop", f"{w}x{h}+0+0", "+repage", "-depth", "8", "rgb:-"],
-            env=self.env(),
-            capture_output=True,
-            timeout=60,
-        )
-        if p.returncode != 0:
-            raise Failure(f"import: {p.stderr.decode(errors='replace').strip()}")
-        return p.stdout
+        return self.input.shot(w, h)
 
     def keep(self, shot, name):
         self.count += 1

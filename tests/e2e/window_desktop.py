@@ -2,11 +2,14 @@
 class and icons (those the package installs), and a close request from the
 window manager ends the game within a second, with status 0, in the root
 menu, the credits, the exit dialog and play.  Without it the window is the
-library's plain one and a close request changes nothing.  A --scale the
-screen cannot hold is refused before any window opens."""
+library's plain one, a close request changes nothing and SIGUSR1 keeps its
+default action.  A close request while a refused picture's message box is up
+answers the box: the game ends with the failure's status 1, not with 0.  A
+--scale the screen cannot hold is refused before any window opens."""
 
 import ctypes
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -72,10 +75,10 @@ def xprop(s, window, *names):
     return p.stdout
 
 
-def managed_window(s):
+def managed_window(s, wm_class="."):
     """The window that takes the window manager's requests: of the game's
-    windows, the one that lists WM_DELETE_WINDOW."""
-    for wid in s.xdo("search", "--name", ".", check=False).split():
+    windows (those of wm_class), the one that lists WM_DELETE_WINDOW."""
+    for wid in s.xdo("search", "--class", wm_class, check=False).split():
         if "WM_DELETE_WINDOW" in xprop(s, wid, "WM_PROTOCOLS"):
             return int(wid)
     raise d.Failure("no window lists WM_DELETE_WINDOW")
@@ -128,6 +131,13 @@ def check_properties(s, window, desktop):
         d.check(icons is None, f"an icon without --desktop: {len(icons or [])} values")
 
 
+def wait_box(s, what, deadline):
+    while not s.xdo("search", "--name", "^xmessage$", check=False).split():
+        d.check(s.game.poll() is None, f"the game ended first: {s.game_output()}")
+        d.check(time.monotonic() < deadline, f"no message box for {what}")
+        time.sleep(0.05)
+
+
 def main():
     args = d.arguments(__doc__)
     pics = d.load_pictures(args.pictures)
@@ -171,6 +181,33 @@ def main():
         s.keep(shot, "plain-after-close-request")
         rc = s.press_until_exit("Escape")
         d.check(rc == 0, f"exit status {rc} after Escape")
+        # Nor is SIGUSR1, the close request's way to the end, anything but
+        # its default action there.
+        s.start_game()
+        s.wait_window()
+        s.game.send_signal(signal.SIGUSR1)
+        rc = s.wait_exit()
+        d.check(rc == -signal.SIGUSR1, f"exit status {rc} after SIGUSR1 without --desktop")
+
+        # A picture refused with the window open: a close request while its
+        # box is up answers the box, and the game ends with status 1.
+        broken = os.path.join(s.home, "broken")
+        images = os.path.join(s.pictures, "Arquivos", "Imagens")
+        os.makedirs(os.path.join(broken, "Arquivos", "Imagens"))
+        for name in os.listdir(images):
+            if name != "Praia1.bmp":
+                os.symlink(
+                    os.path.join(images, name), os.path.join(broken, "Arquivos", "Imagens", name)
+                )
+        pictures, s.pictures = s.pictures, broken
+        try:
+            s.start_game("--desktop")
+            wait_box(s, "the missing Praia1.bmp", time.monotonic() + 30)
+            close_request(s, managed_window(s, "^rumo-a-praia$"))
+            rc = s.wait_exit()
+            d.check(rc == 1, f"exit status {rc} after a close request over the picture's box")
+        finally:
+            s.pictures = pictures
 
         for where, reach in (
             ("root menu", root_menu),
@@ -206,10 +243,7 @@ def main():
         mark = output_length(s)
         s.start_game("--scale", "2")
         deadline = time.monotonic() + 30
-        while not s.xdo("search", "--name", "^xmessage$", check=False).split():
-            d.check(s.game.poll() is None, f"the game ended first: {s.game_output()}")
-            d.check(time.monotonic() < deadline, "no message box for --scale 2 at 1024 x 768")
-            time.sleep(0.05)
+        wait_box(s, "--scale 2 at 1024 x 768", deadline)
         d.check(
             not s.xdo("search", "--onlyvisible", "--class", "allegro", check=False).split(),
             "the game's window opened before the refusal",

@@ -7,7 +7,10 @@ the X server does not answer. A signal ignored from the start (nohup) stays
 ignored. Each signal is sent at a moment the test has seen come; a moment
 that never comes fails.
 
-Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER
+The box's runs preload HOLD_KILL, which holds the signal thread for a
+moment after it has taken the box down and before it ends the game.
+
+Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER HOLD_KILL
 """
 
 import concurrent.futures
@@ -19,8 +22,9 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-WITH_XVFB = os.path.join(HERE, "..", "tools", "with-xvfb")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import game_run  # noqa: E402
+
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
 # Until main's first instruction has blocked them (the dynamic loader, a
@@ -29,9 +33,8 @@ STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
 # find them not yet blocked accept that; once they are, and at every later
 # moment, only the game's own 128 + N will do. While allegro_init waits on a
 # stopped X server, the library's handlers would abort were they not blocked.
-# Where the game's thread waits for an X server that does not answer: poll,
-# ppoll, read, recvfrom, recvmsg.
-X_WAIT_CALLS = {"7", "271", "0", "45", "47"}
+# Where the game's thread waits for an X server that does not answer.
+X_WAIT_CALLS = game_run.syscalls("poll", "ppoll", "read", "recvfrom", "recvmsg")
 DEADLINE = 30
 
 
@@ -53,29 +56,25 @@ def blocked(pid):
 
 
 def game_thread_syscall(pid):
-    """The system call the game's own thread (the first one main starts) is in."""
-    tasks = []
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        if int(tid) != pid:
-            with open(f"/proc/{pid}/task/{tid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            tasks.append((int(fields[19]), int(tid)))
-    if not tasks:
-        return None
-    with open(f"/proc/{pid}/task/{min(tasks)[1]}/syscall") as f:
-        return f.read().split(" ", 1)[0]
+    """The system call the game's own thread is in."""
+    tid = game_run.game_thread(pid)
+    return None if tid is None else game_run.syscall_of(pid, tid)
 
 
 class Run:
     """One start of the game, ended by one signal at one moment."""
 
-    def __init__(self, bench, sig, moment, args=(), counted=False, data=None, wrapper=()):
+    def __init__(
+        self, bench, sig, moment, args=(), counted=False, data=None, wrapper=(), held=False
+    ):
         self.bench, self.sig, self.moment = bench, sig, moment
         self.err = os.path.join(bench.work, f"{sig.name}-{moment}-{id(self)}.err")
         self.log = self.err[:-4] + ".log"
         env = dict(os.environ)
         if counted:
             env.update(BENCH_LOG=self.log, BENCH_EVERY="8", LD_PRELOAD=bench.preload)
+        if held:
+            env.update(LD_PRELOAD=bench.hold_preload)
         with open(self.err, "wb") as err:
             # Popen returns once the exec has succeeded: time 0 of start-up.
             self.game = subprocess.Popen(
@@ -138,17 +137,11 @@ class Run:
 
 
 class Bench:
-    def __init__(self, game, data, counter, work):
+    def __init__(self, game, data, counter, hold_kill, work):
         self.game, self.data, self.work = game, data, work
         self.started = []
-        preload = [counter]
-        # A sanitizer build's runtime has to come first among the preloaded libraries.
-        for line in subprocess.run(["ldd", game], capture_output=True, text=True).stdout.split(
-            "\n"
-        ):
-            if line.split() and line.split()[0].startswith("libasan.so"):
-                preload.insert(0, line.split()[2])
-        self.preload = " ".join(preload)
+        self.preload = game_run.preload(game, counter)
+        self.hold_preload = game_run.preload(game, hold_kill)
         # The pictures less the beach of screens 2 and 3.
         self.no_beach = os.path.join(work, "no beach")
         pictures = os.path.join(self.no_beach, "Arquivos", "Imagens")
@@ -263,14 +256,21 @@ def box_windows():
 def box_up(bench, sig):
     """A picture is missing: the game shows its message box and waits. Run
     alone on the display, so that the one box there is this game's."""
-    run = Run(bench, sig, "with the message box up", data=bench.no_beach)
+    run = Run(bench, sig, "with the message box up", data=bench.no_beach, held=True)
     boxes = []
 
     def box_shows():
         boxes[:] = [p for p, name in children(run.game.pid).items() if name == "xmessage"]
         return boxes and box_windows()
 
-    run.wait_for("the message box", box_shows)
+    try:
+        run.wait_for("the message box", box_shows)
+    except Failure as e:
+        with open(run.err, errors="replace") as f:
+            said = f.read().strip()
+        kids = children(run.game.pid)
+        raise Failure(f"{e}; the game's children: {kids}, boxes on the display: {box_windows()}, "
+                      f"stderr: {said}")  # fmt: skip
     # The line on stderr came before the box; the signal must add nothing.
     with open(run.err) as f:
         said = f.read()
@@ -278,21 +278,25 @@ def box_up(bench, sig):
         raise Failure(f"{run.name()}: stderr does not name Praia1.bmp: {said}")
     open(run.err, "w").close()
     ended = run.end()
-    deadline = time.monotonic() + 5
-    while not gone(boxes[0]) or box_windows():
-        if time.monotonic() > deadline:
-            os.kill(boxes[0], signal.SIGKILL)
-            raise Failure(f"{run.name()}: the box outlived the game")
-        time.sleep(0.01)
+    # The box's process first, then its window: a loaded X server may take
+    # its time over a client that has gone.
+    for what, done in (
+        ("its process", lambda: gone(boxes[0])),
+        ("its window", lambda: not box_windows()),
+    ):
+        deadline = time.monotonic() + DEADLINE
+        while not done():
+            if time.monotonic() > deadline:
+                if not gone(boxes[0]):
+                    os.kill(boxes[0], signal.SIGKILL)
+                raise Failure(f"{run.name()}: the box outlived the game ({what})")
+            time.sleep(0.01)
     return ended
 
 
 def main():
-    if os.environ.get("DISPLAY") != os.environ.get("WITH_XVFB_DISPLAY") or not os.environ.get(
-        "DISPLAY"
-    ):
-        os.execv(WITH_XVFB, [WITH_XVFB, sys.executable, "-B", *sys.argv])
-    game, data, counter = (os.path.abspath(a) for a in sys.argv[1:4])
+    game_run.private_display()
+    game, data, counter, hold_kill = (os.path.abspath(a) for a in sys.argv[1:5])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # A shell starts a background job with SIGINT and SIGQUIT ignored, and
     # the game keeps a signal ignored that it was started with.
@@ -316,10 +320,16 @@ def main():
         except Failure as e:
             failures.append(str(e))
 
+    began = time.monotonic()
+
+    def done(what):
+        # Where the time went, should the runner time the test out.
+        print(f"signals: {what} done at {time.monotonic() - began:.1f} s", flush=True)
+
     with tempfile.TemporaryDirectory(
         prefix="faults-signals.", dir=os.environ.get("TMPDIR")
     ) as work:
-        bench = Bench(game, data, counter, work)
+        bench = Bench(game, data, counter, hold_kill, work)
         try:
             with concurrent.futures.ThreadPoolExecutor(8) as pool:
                 jobs = [
@@ -329,16 +339,19 @@ def main():
                 jobs += [pool.submit(menu_loop, bench, s) for s in SIGNALS]
                 jobs += [pool.submit(ignored_at_start, bench, s) for s in SIGNALS]
                 collect(jobs)
+            done("start-up, first frame, root menu and ignored runs")
             # One window at a time on the display, for the keys and the box.
             for s in SIGNALS:
                 attempt(in_play, bench, s)
                 attempt(box_up, bench, s)
+            done("play and message box runs")
             os.kill(server, signal.SIGSTOP)
             try:
                 with concurrent.futures.ThreadPoolExecutor(4) as pool:
                     collect([pool.submit(server_stopped, bench, s) for s in SIGNALS])
             finally:
                 os.kill(server, signal.SIGCONT)
+            done("stopped server runs")
         finally:
             bench.stop_all()
 
