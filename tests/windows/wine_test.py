@@ -33,6 +33,9 @@ UPRIGHT = (65, 177)
 # of every 15 frames, and back to -1200 after -616.
 SEA_TOP, SEA_ROWS = -1200, 585
 SEA_STEPS_PER_FRAME = 7 / 15
+# The frames the sea rests between two runs of steps: a count of its rows
+# is that many frames uncertain at either end.
+SEA_REST = 8
 # A cold start of wine's programs on a loaded machine took up to 15 s.
 START_TIMEOUT = 90
 
@@ -250,17 +253,12 @@ class Wine(d.Session):
         subprocess.run(["wineserver", "-w"], env=self.env(), capture_output=True, timeout=60)
 
     def shot(self):
-        x, y = CLIENT
-        p = subprocess.run(
-            [d.IMPORT, "-window", "root", "-crop", f"{W}x{H}+{x}+{y}", "+repage"]
-            + ["-depth", "8", "rgb:-"],
-            env=super().env(),
-            capture_output=True,
-            timeout=60,
+        x0, y0 = CLIENT
+        rgb = self.input.shot(x0 + W, y0 + H)
+        stride = (x0 + W) * 3
+        return d.Shot(
+            b"".join(rgb[(y0 + y) * stride + x0 * 3 : (y0 + y + 1) * stride] for y in range(H))
         )
-        if p.returncode != 0:
-            raise d.Failure(f"import: {p.stderr.decode(errors='replace').strip()}")
-        return d.Shot(p.stdout)
 
     def move(self, x, y):
         self.input.move(x + CLIENT[0], y + CLIENT[1])
@@ -444,7 +442,7 @@ class Cases:
         self.root(self.english)
         s.press_until("screen 1 from the launcher", ("Return",), self.at_start)
         # Shots for 12 s, and the rate of each stretch of at least 2 s, within
-        # the bounds that the shots' own times and a frame's rounding allow.
+        # the bounds that the shots' own times and the sea's rests allow.
         # Under wine a frame copies the whole window to the X server, and
         # while the Linux passes build and test beside it the game cannot
         # always draw 200 a second (188 to 194 measured); late frames then
@@ -472,9 +470,9 @@ class Cases:
                 a, b = marks[first], marks[i]
                 stretches.append(
                     (
-                        (frames - 3) / (b[1] - a[0]),
+                        (frames - SEA_REST) / (b[1] - a[0]),
                         frames / ((b[0] + b[1] - a[0] - a[1]) / 2),
-                        (frames + 3) / (b[0] - a[1]),
+                        (frames + SEA_REST) / (b[0] - a[1]),
                     )
                 )
                 first = i
@@ -534,10 +532,10 @@ def main():
     ap.add_argument("--reference", help=argparse.SUPPRESS)
     args = ap.parse_args()
     if args.reference:
-        d.private_display()
+        d.game_run.private_display()
         reference(args)
         return 0
-    d.private_display()
+    d.game_run.private_display()
     work = tempfile.mkdtemp(prefix="wine-test-")
     passed = failed = 0
     try:
@@ -575,7 +573,12 @@ def main():
                     d.log(f"PASS windows.{name} ({time.monotonic() - t0:.1f} s)")
                 except (d.Failure, subprocess.TimeoutExpired) as e:
                     subprocess.run(
-                        [d.IMPORT, "-window", "root", os.path.join(s.shots, f"desktop-{name}.png")],
+                        [
+                            "/usr/bin/import",
+                            "-window",
+                            "root",
+                            os.path.join(s.shots, f"desktop-{name}.png"),
+                        ],
                         env=d.Session.env(s),
                     )
                     failed += 1

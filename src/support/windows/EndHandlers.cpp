@@ -43,9 +43,16 @@ void block_end_signals() { take_console_events(); }
 
 void start_quiet_ends() {}
 
+// The close button is the window's own callback on Windows; nothing to set.
+void accept_close_requests() {}
+
 void end_quietly_without_game() {}
 
 void install_end_handlers() { take_console_events(); }
+
+// A console's event ends the process from its own thread, box or not:
+// nothing is left to wait for.
+void hold_if_ending() {}
 
 // The window's close button, on the library's window thread: at once, as
 // the console's events, with status 0.
