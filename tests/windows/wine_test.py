@@ -192,6 +192,8 @@ class Wine(d.Session):
             WINEDLLOVERRIDES="mscoree,mshtml=",
             LOCPATH=os.path.join(self.work, "locales"),
             LANG=self.lang,
+            # wineserver's folder of sockets, gone with the work folder.
+            TMPDIR=self.work,
         )
         return env
 
