@@ -4,8 +4,14 @@
 set -eu
 
 packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a python3"
+# What scripts/windows.sh needs to build the Windows zip; the tests add wine,
+# whose 32-bit half is the i386 architecture's.
+windows="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix zip"
+if [ "${1:-}" = "--windows" ]; then
+    packages="cmake make gettext python3 $windows"
+fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales"
+    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
 fi
 
 missing=""
@@ -16,6 +22,9 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "Installing:$missing"
+case "$missing" in
+*:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386 ;;
+esac
 $sudo apt-get update
 # shellcheck disable=SC2086 # a list of package names, split on purpose
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
