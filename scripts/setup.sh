@@ -4,8 +4,14 @@
 set -eu
 
 packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a python3"
+# What scripts/windows.sh needs to build the Windows zip; the tests add wine,
+# whose 32-bit half is the i386 architecture's.
+windows="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix zip"
+if [ "${1:-}" = "--windows" ]; then
+    packages="cmake make gettext python3 $windows"
+fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales"
+    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
 fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -17,6 +23,9 @@ install_missing() {
     done
     [ -n "$missing" ] || return 0
     echo "Installing:$missing"
+    case "$missing" in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386 ;;
+    esac
     [ -n "$updated" ] || $sudo apt-get update
     updated=yes
     # shellcheck disable=SC2086 # a list of package names, split on purpose

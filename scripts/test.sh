@@ -1,32 +1,41 @@
 #!/bin/sh
 # Sets everything up, then checks the tree's tidiness while it builds and
-# tests the game in two passes side by side: a normal build in build-test,
-# and one under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize. The fuzzer builds itself apart, so it runs in the second
-# only; the long end-to-end session runs in the first only.
-#   test.sh                   both passes
-#   test.sh normal|sanitize   one pass alone
-# Each pass logs into its own tree (TREE/test.log, see scripts/test-pass.sh);
+# tests the game in three passes side by side: a normal build in build-test,
+# one under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize, and the Windows zip under wine in build-windows. The fuzzer
+# builds itself apart, so it runs in the second only; the long end-to-end
+# session runs in the first only.
+#   test.sh                           every pass
+#   test.sh normal|sanitize|windows   one pass alone
+# Each pass logs into its own tree (TREE/test.log, see scripts/test-pass.sh
+# and scripts/test-windows.sh);
 # what failed is printed once every pass has ended. Status 1 if any failed,
 # or if the tidiness checks did.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
-"") passes="normal sanitize" ;;
-normal | sanitize) passes=$1 ;;
+"") passes="normal sanitize windows" ;;
+normal | sanitize | windows) passes=$1 ;;
 *)
-    echo "usage: $0 [normal|sanitize]" >&2
+    echo "usage: $0 [normal|sanitize|windows]" >&2
     exit 2
     ;;
 esac
 "$root/scripts/setup.sh" --tests
 
-tree() { if [ "$1" = normal ]; then echo "$root/build-test"; else echo "$root/build-sanitize"; fi; }
+tree() {
+    case $1 in
+    normal) echo "$root/build-test" ;;
+    sanitize) echo "$root/build-sanitize" ;;
+    windows) echo "$root/build-windows" ;;
+    esac
+}
 
-# The passes share the cores equally, at most 8 each: past that the longest
-# tests, not the free slots, decide when a pass ends, and the machine is
-# seldom ours alone.
-count=$(echo "$passes" | wc -w)
+# The Linux passes share the cores equally, at most 8 each: past that the
+# longest tests, not the free slots, decide when a pass ends, and the machine
+# is seldom ours alone. The Windows pass runs beside them on the same share:
+# its builds are short and its wine cases one at a time.
+count=$(echo "$passes" | tr ' ' '\n' | grep -cvx windows) || count=1
 JOBS=$((($(nproc) + count - 1) / count))
 [ "$JOBS" -le 8 ] || JOBS=8
 export JOBS
@@ -49,10 +58,14 @@ start=$(date +%s)
 "$root/scripts/lint.sh" &
 lint=$!
 for pass in $passes; do
-    # pass: the label it leaves out and its sanitizer option
-    if [ "$pass" = normal ]; then set -- fuzz OFF; else set -- long ON; fi
-    setsid env --default-signal=INT,QUIT \
-        "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" "$1" -DRUMO_SANITIZE="$2" &
+    # pass: the label it leaves out and its sanitizer option; the Windows
+    # pass has a script of its own
+    case $pass in
+    normal) set -- "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" fuzz -DRUMO_SANITIZE=OFF ;;
+    sanitize) set -- "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" long -DRUMO_SANITIZE=ON ;;
+    windows) set -- env RUMO_WINDOWS_TREE="$(tree "$pass")" "$root/scripts/test-windows.sh" ;;
+    esac
+    setsid env --default-signal=INT,QUIT "$@" &
     runs="$runs $pass:$!"
 done
 failed=""

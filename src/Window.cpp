@@ -1,12 +1,17 @@
 #include "Window.h"
 
-#include "DesktopWindow.h"
 #include "EndHandlers.h"
 #include "GerenciadorGrafico.h"
 #include "Translation.h"
 #include "WideRows.h"
 
+#ifdef _WIN32
+#include <winalleg.h>
+#else
+#include "DesktopWindow.h"
+
 #include <xalleg.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +63,9 @@ void set_window_options(bool on_desktop, int window_scale) {
 }
 
 void name_window() {
+#ifndef _WIN32
     if (desktop) xwin_set_window_name(kClass, kClass);
+#endif
 }
 
 int open_window() {
@@ -67,10 +74,19 @@ int open_window() {
     if (status != 0 || !desktop) return status;
     set_window_title(kName);
     set_close_button_callback(close_requested);
+#ifdef _WIN32
+    // The .exe's own icon; the library's window class has Windows' default.
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "rumo_icon");
+    if (icon) {
+        SendMessageA(win_get_window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(win_get_window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+#else
     // The window manager's is the outer of the library's two windows.
     const Window managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
     if (_xwin.display && managed)
         set_desktop_properties(DisplayString(_xwin.display), managed, kName);
+#endif
     return status;
 }
 

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <time.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 using ns = std::int64_t;
 constexpr ns kSecond = 1'000'000'000;
@@ -15,6 +19,45 @@ ns base = 0;
 ns frames = 0;
 bool started = false;
 
+#ifdef _WIN32
+ns now() {
+    static const ns frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return ns{f.QuadPart};
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return ns{c.QuadPart} / frequency * kSecond + ns{c.QuadPart} % frequency * kSecond / frequency;
+}
+
+// A waitable timer of 100 ns steps; Sleep's millisecond would turn 5 ms
+// frames into 5 or 6. Without the high-resolution kind (before Windows 10),
+// a plain one with the system's timer at its finest.
+HANDLE frame_timer() {
+    static const HANDLE timer = [] {
+        const DWORD high_resolution = 0x2; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+        HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, high_resolution, TIMER_ALL_ACCESS);
+        if (t) return t;
+        timeBeginPeriod(1);
+        return CreateWaitableTimerW(nullptr, TRUE, nullptr);
+    }();
+    return timer;
+}
+
+void sleep_until(ns deadline) {
+    HANDLE timer = frame_timer();
+    for (ns left = deadline - now(); left > 0; left = deadline - now()) {
+        LARGE_INTEGER due;
+        due.QuadPart = -((left + 99) / 100); // negative: relative, in 100 ns
+        if (!timer || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+            Sleep(static_cast<DWORD>((left + 999'999) / 1'000'000));
+            continue;
+        }
+        WaitForSingleObject(timer, INFINITE);
+    }
+}
+#else
 ns now() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -28,6 +71,7 @@ void sleep_until(ns deadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }
 }
+#endif
 } // namespace
 
 void set_frame_rate(int frames_per_second) {

@@ -3,6 +3,8 @@
 #   run.sh [SECONDS [FLAGS...]]  fuzz for SECONDS (default 30); FLAGS go to
 #                                libFuzzer (e.g. -fork=4)
 #   run.sh --valgrind            replay the corpus under valgrind, outside the sanitizers
+# FUZZ_TARGET=catalog fuzzes the .mo reader instead, seeded with the .mo
+# files below FUZZ_CATALOGS (the build's locale folder); it needs no library.
 # FUZZ_BUILD names the build folder (default: build-fuzz in the repository);
 # the corpus grows there from run to run and findings stay there; each run
 # builds in a folder of its own. Exit 77: no clang toolchain here.
@@ -38,6 +40,17 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$run/probe" 2>"$run
     cat "$run/probe.log"
     echo "skipped: $cxx cannot link libFuzzer with ASan (install the libclang-rt-N-dev of clang's version N; scripts/setup.sh --tests does)"
     exit 77
+fi
+
+if [[ ${FUZZ_TARGET:-bmp} == catalog ]]; then
+    mkdir -p "$run/seeds" "$build/corpus" "$build/findings"
+    find "${FUZZ_CATALOGS:-$repo/build-test/locale}" -name '*.mo' -exec cp --backup=numbered -t "$run/seeds" {} +
+    "$cxx" -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+        -I"$repo/src/support" "$repo/src/support/Catalog.cpp" "$here/catalog_fuzz.cpp" \
+        -o "$run/catalog_fuzz"
+    exec "$run/catalog_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" \
+        "$build/corpus" "$run/seeds"
 fi
 
 # pkg-config gives its flags as words.

@@ -1,0 +1,51 @@
+#!/bin/sh
+# The third pass of scripts/test.sh: builds the Windows zip (scripts/windows.sh)
+# and, beside it, the Linux game alone, then runs the zip's game under wine in
+# a private Xvfb against the Linux game's screens (tests/windows/wine_test.py).
+# Everything it prints goes to build-windows/test.log; one line says when the
+# builds end and one when the tests do. On a failure the end of the log goes
+# to build-windows/test-failures.txt, and the status is 1.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=${RUMO_WINDOWS_TREE:-$root/build-windows}
+jobs=${JOBS:-4}
+log=$tree/test.log
+failures=$tree/test-failures.txt
+mkdir -p "$tree"
+rm -f "$failures"
+: >"$log"
+
+fail() {
+    { echo "windows: $1; the end of $log:"; tail -n 40 "$log"; } >"$failures"
+    echo "windows: $1"
+    exit 1
+}
+
+start=$(date +%s)
+# The cross build and the Linux game's share the pass's cores.
+half=$(((jobs + 1) / 2))
+JOBS=$half RUMO_WINDOWS_TREE=$tree "$root/scripts/windows.sh" >"$tree/windows.log" 2>&1 &
+zip=$!
+{ cmake -S "$root" -B "$tree/native" -DBUILD_TESTING=OFF &&
+    cmake --build "$tree/native" -j"$half" --target rumo-a-praia; } >"$tree/native.log" 2>&1 &
+native=$!
+wait "$zip"
+zip_status=$?
+wait "$native"
+native_status=$?
+cat "$tree/windows.log" "$tree/native.log" >>"$log"
+[ "$zip_status" -eq 0 ] || fail "scripts/windows.sh failed"
+[ "$native_status" -eq 0 ] || fail "the Linux game's build failed"
+built=$(date +%s)
+echo "windows: built in $((built - start)) s; testing under wine"
+
+export TMPDIR="$tree/test-tmp"
+mkdir -p "$TMPDIR"
+version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
+"$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/windows/wine_test.py" \
+    --zip "$tree/rumo-a-praia-$version-windows.zip" --native "$tree/native/rumo-a-praia" \
+    --pictures "$root" --shots "$tree/shots" >>"$log" 2>&1
+status=$?
+summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+echo "windows: ${summary:-no summary from the wine tests} ($(($(date +%s) - built)) s; log: $log)"
+[ "$status" -eq 0 ] || fail "a wine test failed"

@@ -1,0 +1,139 @@
+#!/bin/sh
+# Builds the game for 32-bit Windows and packs it into
+# rumo-a-praia-<version>-windows.zip, all in build-windows (or the folder
+# RUMO_WINDOWS_TREE names):
+#   1. installs the cross compilers from Debian's archive (scripts/setup.sh);
+#   2. fetches the library's source, Debian's allegro4.4 orig tarball, through
+#      apt with a private list of sources, and checks it against the sha256
+#      below; applies windows/allegro/*.patch and builds it as a static library;
+#   3. builds the game and its launcher against it, statically;
+#   4. packs the .exe files (stripped as they are linked), both sets of
+#      pictures, the catalogs, the licences and the read-me files.
+# Each step is skipped when its result is there and up to date.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=${RUMO_WINDOWS_TREE:-$root/build-windows}
+jobs=${JOBS:-4}
+toolchain=$root/cmake/mingw-i686.cmake
+
+orig=allegro4.4_4.4.3.1.orig.tar.gz
+orig_sha256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
+
+"$root/scripts/setup.sh" --windows
+mkdir -p "$tree"
+
+# The orig tarball, through apt: the system's own sources, as deb-src, in a
+# list of this tree's own, so the system's lists and cache stay untouched.
+fetch_allegro() {
+    file=$tree/source/$orig
+    if [ -f "$file" ] && echo "$orig_sha256  $file" | sha256sum -c --status; then return 0; fi
+    apt=$tree/apt
+    rm -rf "$apt"
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$tree/source"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f"
+    done >"$apt/sources.list.d/source.sources"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] && sed -n 's/^deb[[:space:]]/deb-src /p' "$f"
+    done >"$apt/sources.list.d/source.list"
+    set -- -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d" \
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
+    apt-get -q "$@" update >"$apt/update.log" 2>&1 || {
+        cat "$apt/update.log" >&2
+        exit 1
+    }
+    uri=$(apt-get -q "$@" source --print-uris allegro4.4 | awk -v f="$orig" '$2 == f { print $1 }' | tr -d "'")
+    [ -n "$uri" ] || {
+        echo "windows: apt knows no $orig among allegro4.4's source files" >&2
+        exit 1
+    }
+    /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file "$uri" "$file.part" "SHA256:$orig_sha256"
+    echo "$orig_sha256  $file.part" | sha256sum -c --status || {
+        echo "windows: $orig does not have the sha256 $orig_sha256" >&2
+        exit 1
+    }
+    mv "$file.part" "$file"
+}
+
+# The library: a static build for Windows, made again when the tarball, a
+# patch or the toolchain changes.
+build_allegro() {
+    stamp=$(cat "$tree/source/$orig" "$root"/windows/allegro/*.patch "$toolchain" | sha256sum | cut -c1-16)
+    [ "$(cat "$tree/allegro/stamp" 2>/dev/null)" != "$stamp" ] || return 0
+    rm -rf "$tree/allegro" "$tree/allegro-src" "$tree/allegro-build"
+    mkdir -p "$tree/allegro-src"
+    tar -xzf "$tree/source/$orig" -C "$tree/allegro-src" --strip-components=1
+    for p in "$root"/windows/allegro/*.patch; do
+        patch -s -p1 -d "$tree/allegro-src" <"$p"
+    done
+    if ! {
+        cmake -S "$tree/allegro-src" -B "$tree/allegro-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$tree/allegro" -DSHARED=OFF \
+            -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF \
+            -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF &&
+            cmake --build "$tree/allegro-build" -j"$jobs" &&
+            cmake --install "$tree/allegro-build"
+    } >"$tree/allegro-build.log" 2>&1; then
+        tail -n 30 "$tree/allegro-build.log" >&2
+        echo "windows: the library's build failed; its log: $tree/allegro-build.log" >&2
+        exit 1
+    fi
+    echo "$stamp" >"$tree/allegro/stamp"
+}
+
+build_game() {
+    # Debian's hardening flags are ELF linker options and glibc's fortify.
+    if ! {
+        cmake -S "$root" -B "$tree/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_HARDEN=OFF &&
+            cmake --build "$tree/game" -j"$jobs"
+    } >"$tree/game-build.log" 2>&1; then
+        tail -n 30 "$tree/game-build.log" >&2
+        echo "windows: the game's build failed; its log: $tree/game-build.log" >&2
+        exit 1
+    fi
+}
+
+# A text file for Windows: CRLF line ends, @VERSION@ filled in.
+text_file() {
+    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$1" >"$2"
+}
+
+# The zip's folder: both programs, both sets of pictures (the English one
+# with its own copies of the seven pictures without words: a zip has no
+# links), the catalogs, the licences and the read-me files. Its time stamps
+# and order are the last commit's and the names', so one commit packs to the
+# same bytes.
+pack() {
+    version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
+    name=rumo-a-praia-$version-windows
+    folder=$tree/$name
+    rm -rf "$folder" "$tree/$name.zip"
+    mkdir -p "$folder/Arquivos/Imagens" "$folder/en/Arquivos/Imagens"
+    cp "$tree/game/rumo-a-praia.exe" "$tree/game/Rumo a Praia.exe" "$folder/"
+    cp "$root"/Arquivos/Imagens/*.bmp "$folder/Arquivos/Imagens/"
+    cp "$root"/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
+    cp "$root"/data/en/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
+    for language in en pt_BR pt; do
+        mkdir -p "$folder/locale/$language/LC_MESSAGES"
+        mo=$folder/locale/$language/LC_MESSAGES/rumo-a-praia.mo
+        case $language in
+        en) msgen "$root/po/rumo-a-praia.pot" | msgfmt -o "$mo" - ;;
+        *) msgfmt -o "$mo" "$root/po/pt_BR.po" ;;
+        esac
+    done
+    text_file "$root/windows/README.txt" "$folder/README.txt"
+    text_file "$root/windows/LEIA-ME.txt" "$folder/LEIA-ME.txt"
+    text_file "$root/LICENSE" "$folder/LICENSE.txt"
+    text_file "$root/LICENSE.DejaVu" "$folder/LICENSE.DejaVu.txt"
+    text_file "$tree/allegro-src/docs/txt/license.txt" "$folder/LICENSE.Allegro.txt"
+    stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
+    find "$folder" -exec touch -h -d "@$stamp" {} +
+    (cd "$tree" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$name.zip")
+    echo "windows: $tree/$name.zip"
+}
+
+fetch_allegro
+build_allegro
+build_game
+pack
