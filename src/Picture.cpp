@@ -54,45 +54,10 @@ std::string hint(const char* path, const std::string& why) {
     refuse(path, format_text(_("too small: needs %d x %d, has %ld x %ld"), min_w, min_h, w, h),
            _("Draw the picture at least that large, or reinstall the game."));
 }
-
-struct Catalogued {
-    Picture picture;
-    const char* path;
-    int min_w, min_h;
-};
-
-// Every picture of the game with the smallest size its layout allows, one
-// row each in the order of the enum; the build checks the order.
-// clang-format off
-constexpr Catalogued kCatalogue[] = {
-    {Picture::mar,          "Arquivos//Imagens//mar.bmp",          800, 1800},
-    {Picture::Barreira1,    "Arquivos//Imagens//Barreira1.bmp",      0,    0},
-    {Picture::Tanque1,      "Arquivos//Imagens//Tanque1.bmp",       62,   31},
-    {Picture::Aquatico1,    "Arquivos//Imagens//Aquatico1.bmp",     96,   30},
-    {Picture::Objeto1b,     "Arquivos//Imagens//Objeto1b.bmp",     703,  359},
-    {Picture::Objeto2b,     "Arquivos//Imagens//Objeto2b.bmp",     703,  359},
-    {Picture::Menuraiz,     "Arquivos//Imagens//Menuraiz.bmp",       0,    0},
-    {Picture::Menucreditos, "Arquivos//Imagens//Menucreditos.bmp",   0,    0},
-    {Picture::Menusair,     "Arquivos//Imagens//Menusair.bmp",       0,    0},
-    {Picture::Praia1,       "Arquivos//Imagens//Praia1.bmp",         0,    0},
-};
-// clang-format on
-
-constexpr bool in_enum_order() {
-    int i = 0;
-    for (const Catalogued& c : kCatalogue)
-        if (static_cast<int>(c.picture) != i++) return false;
-    return i == static_cast<int>(Picture::Praia1) + 1;
-}
-static_assert(in_enum_order(), "one row a picture, in the order of enum Picture");
-
-const Catalogued& catalogued(Picture picture) { return kCatalogue[static_cast<int>(picture)]; }
 } // namespace
 
-const char* picture_path(Picture picture) { return catalogued(picture).path; }
-
 BITMAP* load_picture(Picture picture) {
-    const Catalogued& c = catalogued(picture);
+    const PictureFile& c = picture_file(picture);
     const char* path = c.path;
     const int min_w = c.min_w, min_h = c.min_h;
     std::string problem = bmp_file_problem(path);
@@ -108,7 +73,7 @@ BITMAP* load_picture(Picture picture) {
 }
 
 void check_pictures() {
-    for (const Catalogued& c : kCatalogue) {
+    for (const PictureFile& c : kPictureFiles) {
         long w = 0, h = 0;
         std::string problem = bmp_file_problem(c.path, w, h);
         if (!problem.empty()) refuse(c.path, problem);
