@@ -77,7 +77,7 @@ std::vector<Step> unwinding(int menus) {
     return steps;
 }
 
-void play(harness::ScriptedRunner& game, std::vector<Step> steps) {
+void play(runner::ScriptedRunner& game, std::vector<Step> steps) {
     game.hold({});
     game.pointer(760, 50, 0);
     game.script(std::move(steps));

@@ -15,8 +15,8 @@
 
 namespace bench {
 
-using harness::Runner;
-using Step = harness::BasicStep<Runner>;
+using runner::Runner;
+using Step = runner::BasicStep<Runner>;
 
 // A step asked at every present until it returns true.
 Step until(std::function<bool(Runner&)> f);
@@ -34,7 +34,7 @@ BITMAP* overlay(Runner& game);
 
 // Runs the game through the steps, the pointer in no zone and no key held
 // at the start; dies if the game and the steps do not end together.
-void play(harness::ScriptedRunner& game, std::vector<Step> steps);
+void play(runner::ScriptedRunner& game, std::vector<Step> steps);
 
 // CLOCK_MONOTONIC, ns.
 long long now_ns();

@@ -146,7 +146,7 @@ void FrameRun::print() const {
 // A screen entry as the game makes it (header check, load, release) against
 // the library's decoding alone, one of each in turn.
 void entries() {
-    const char* path = "Arquivos//Imagens//Praia1.bmp";
+    const char* path = picture_path(Picture::Praia1);
     const int pairs = 60;
     std::vector<double> game, lib, check, ratio;
     for (int i = 0; i < pairs; ++i) {
@@ -154,7 +154,7 @@ void entries() {
         for (int order = 0; order < 2; ++order) {
             long long t0 = now_ns();
             if ((order == 0) == (i % 2 == 0)) {
-                destroy_bitmap(load_picture(path));
+                destroy_bitmap(load_picture(Picture::Praia1));
                 g = static_cast<double>(now_ns() - t0) / 1e6;
             } else {
                 destroy_bitmap(load_bitmap(path, nullptr));
@@ -180,7 +180,7 @@ void entries() {
 
 } // namespace
 
-void frame_bench(harness::ScriptedRunner& game, const FrameOptions& opt) {
+void frame_bench(runner::ScriptedRunner& game, const FrameOptions& opt) {
     FrameRun run(game, opt);
     play(game, run.script());
     run.print();

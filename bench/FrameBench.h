@@ -16,6 +16,6 @@ struct FrameOptions {
 };
 
 // Runs the game through every screen, then prints the figures.
-void frame_bench(harness::ScriptedRunner& game, const FrameOptions& opt);
+void frame_bench(runner::ScriptedRunner& game, const FrameOptions& opt);
 
 } // namespace bench

@@ -95,10 +95,10 @@ std::vector<Step> MemoryRun::script() {
             return true;
         }
         // Straight over the next line on the route, from one step short of it.
-        const harness::Screen levels[] = {harness::Screen::None, harness::Screen::Level1,
-                                          harness::Screen::Level2, harness::Screen::Level3};
+        const runner::Screen levels[] = {runner::Screen::None, runner::Screen::Level1,
+                                         runner::Screen::Level2, runner::Screen::Level3};
         int next = r->where == 2 ? (r->came_from == 1 ? 3 : 1) : 2;
-        const harness::ExitLine& line = harness::exit_line(levels[r->where], levels[next]);
+        const runner::ExitLine& line = runner::exit_line(levels[r->where], levels[next]);
         place_players(game, line.p1, line.p2);
         game.hold({line.key1, line.key2});
         return false;
@@ -179,7 +179,7 @@ void MemoryRun::print() const {
 
 } // namespace
 
-void memory_bench(harness::ScriptedRunner& game, const MemoryOptions& opt) {
+void memory_bench(runner::ScriptedRunner& game, const MemoryOptions& opt) {
     MemoryRun run(opt);
     play(game, run.script());
     run.print();

@@ -13,6 +13,6 @@ struct MemoryOptions {
 };
 
 // Runs the game along the route, then prints the figures.
-void memory_bench(harness::ScriptedRunner& game, const MemoryOptions& opt);
+void memory_bench(runner::ScriptedRunner& game, const MemoryOptions& opt);
 
 } // namespace bench

@@ -4,6 +4,8 @@
 // argv[1] seconds. Run it from the folder that holds Arquivos, with
 // present_counter preloaded as for the game: the same counter counts both.
 
+#include "Picture.h"
+
 #include <allegro.h>
 #include <time.h>
 
@@ -49,18 +51,18 @@ int main(int argc, char** argv) {
 
     // The game's order: buffer, level pictures, players, menu pictures, cursor.
     BITMAP* buffer = create_bitmap(800, 600);
-    BITMAP* mar = load("Arquivos//Imagens//mar.bmp");
-    BITMAP* barreira = load("Arquivos//Imagens//Barreira1.bmp");
-    BITMAP* tanque = load("Arquivos//Imagens//Tanque1.bmp");
+    BITMAP* mar = load(picture_path(Picture::mar));
+    BITMAP* barreira = load(picture_path(Picture::Barreira1));
+    BITMAP* tanque = load(picture_path(Picture::Tanque1));
     BITMAP* peixes[3];
     for (BITMAP*& p : peixes)
-        p = load("Arquivos//Imagens//Aquatico1.bmp");
-    BITMAP* jogador1 = load("Arquivos//Imagens//Objeto1b.bmp");
-    BITMAP* jogador2 = load("Arquivos//Imagens//Objeto2b.bmp");
-    BITMAP* raiz = load("Arquivos//Imagens//Menuraiz.bmp");
-    BITMAP* creditos = load("Arquivos//Imagens//Menucreditos.bmp");
-    BITMAP* sair = load("Arquivos//Imagens//Menusair.bmp");
-    BITMAP* cursor = load("Arquivos//Imagens//Objeto1b.bmp");
+        p = load(picture_path(Picture::Aquatico1));
+    BITMAP* jogador1 = load(picture_path(Picture::Objeto1b));
+    BITMAP* jogador2 = load(picture_path(Picture::Objeto2b));
+    BITMAP* raiz = load(picture_path(Picture::Menuraiz));
+    BITMAP* creditos = load(picture_path(Picture::Menucreditos));
+    BITMAP* sair = load(picture_path(Picture::Menusair));
+    BITMAP* cursor = load(picture_path(Picture::Objeto1b));
     show_mouse(screen);
 
     draw_sprite(buffer, raiz, 0, 0);

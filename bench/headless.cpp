@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     if (chdir(root && *root ? root : RUMO_SOURCE_DIR) != 0)
         die("cannot enter the folder with Arquivos");
 
-    harness::ScriptedRunner game;
+    runner::ScriptedRunner game;
     if (memory.passages > 0)
         memory_bench(game, memory);
     else

@@ -14,19 +14,19 @@
 # 2600x1900x24): the ways to copy a frame to them against each other
 # (bench_scale_copies), the headless frames at x2 and x3 against bare ones
 # that make the same scaled copy, and the CPU the game and the X server use
-# on screen 1 at --fps 200 at x1, x2 and x3, BENCH_CPU_SECONDS (20) each.
+# on screen 1 at --fps 200 at x1, x2 and x3, RUMO_BENCH_CPU_SECONDS (20) each.
 #
 # With --fps, only the game in a real window, on screen 1, once for each
-# rate of BENCH_FPS_RATES (default "60 200 500") for BENCH_FPS_SECONDS (60)
+# rate of RUMO_BENCH_FPS_RATES (default "60 200 500") for RUMO_BENCH_FPS_SECONDS (60)
 # each: the rate it held, the presents counted against seconds x N, how far
 # the last present lies from where an exact clock puts it, and the spread of
 # the intervals between presents.
 #
 # The figures of the window runs are read from the counter's logs by
-# bench/present_log.py; this script only runs things.
+# tests/tools/present_log.py; this script only runs things.
 #
-# Needs Xvfb and xdotool. BENCH_WINDOW_RUNS (default 7), BENCH_SECONDS (5)
-# and BENCH_PASSAGES (10000) trade time for steadier figures; BENCH_GAME
+# Needs Xvfb and xdotool. RUMO_BENCH_WINDOW_RUNS (default 7), RUMO_BENCH_SECONDS (5)
+# and RUMO_BENCH_PASSAGES (10000) trade time for steadier figures; RUMO_BENCH_GAME
 # names another executable to measure in the window.
 set -euo pipefail
 
@@ -43,12 +43,12 @@ if [ "${1:-}" = --fps ] || [ "${1:-}" = --scale ]; then
     shift
 fi
 build=${1:-$root/build-bench}
-runs=${BENCH_WINDOW_RUNS:-7}
-seconds=${BENCH_SECONDS:-5}
-passages=${BENCH_PASSAGES:-10000}
-fps_rates=${BENCH_FPS_RATES:-60 200 500}
-fps_seconds=${BENCH_FPS_SECONDS:-60}
-cpu_seconds=${BENCH_CPU_SECONDS:-20}
+runs=${RUMO_BENCH_WINDOW_RUNS:-7}
+seconds=${RUMO_BENCH_SECONDS:-5}
+passages=${RUMO_BENCH_PASSAGES:-10000}
+fps_rates=${RUMO_BENCH_FPS_RATES:-60 200 500}
+fps_seconds=${RUMO_BENCH_FPS_SECONDS:-60}
+cpu_seconds=${RUMO_BENCH_CPU_SECONDS:-20}
 zoom=1 # the window's scale, for the places the pointer goes
 
 if [ -f "$build/CMakeCache.txt" ]; then
@@ -58,9 +58,9 @@ else
 fi
 cmake --build "$build" -j2 --target benchmarks >/dev/null
 cd "$root" # the game finds Arquivos in its working directory
-game=${BENCH_GAME:-$build/rumo-a-praia}
-counter=$build/bench/libbench_present_counter.so
-figures() { /usr/bin/python3 -B "$root/bench/present_log.py" "$@"; } # reads the counter's logs
+game=${RUMO_BENCH_GAME:-$build/rumo-a-praia}
+counter=$build/tests/tools/librumo_present_counter.so
+figures() { /usr/bin/python3 -B "$root/tests/tools/present_log.py" "$@"; } # reads the counter's logs
 
 if [ "$mode" = all ]; then
     echo "== Headless: the real game code on a memory screen, against bare loops"
@@ -168,7 +168,7 @@ to_screen1() {
     shift
     : >"$log"
     xdotool mouseup 1 || true
-    start_game "$root" env BENCH_T0="$(now)" BENCH_LOG="$log" LD_PRELOAD="$counter" "$game" "$@"
+    start_game "$root" env RUMO_BENCH_T0="$(now)" RUMO_BENCH_LOG="$log" LD_PRELOAD="$counter" "$game" "$@"
     wait_for 20000 "the game's first frame" grep -q '^first' "$log" || {
         cat "$work/game.err" >&2
         exit 1
@@ -186,7 +186,7 @@ presented_after() { awk -v t="$2" '$1 == "p" && $2 >= t { ok = 1; exit } END { e
 # One rate: the game on screen 1 with --fps N, every present logged.
 fps_run() {
     local n=$1 log="$work/fps$1.log"
-    BENCH_EVERY=1 to_screen1 "$log" --fps "$n"
+    RUMO_BENCH_EVERY=1 to_screen1 "$log" --fps "$n"
     local from=$(($(now) + 1000000000))
     local to=$((from + fps_seconds * 1000000000))
     poll_until $(((fps_seconds + 30) * 1000)) presented_after "$log" "$to" || {
@@ -255,8 +255,8 @@ if [ "$mode" = scale ]; then
     echo "== CPU in play: screen 1 at --fps 200 in a real window, $cpu_seconds s a scale; share"
     echo "   of one core"
     printf '  %-5s %8s %15s %15s\n' scale "frames/s" "game" "X server"
-    BENCH_EVERY=1
-    export BENCH_EVERY
+    RUMO_BENCH_EVERY=1
+    export RUMO_BENCH_EVERY
     for n in 1 2 3; do cpu_run "$n"; done
     exit 0
 fi
@@ -281,7 +281,7 @@ game_run() {
 bare_run() {
     local log="$work/bare$1.log"
     : >"$log"
-    start_game "$root" env BENCH_T0="$(now)" BENCH_LOG="$log" LD_PRELOAD="$counter" \
+    start_game "$root" env RUMO_BENCH_T0="$(now)" RUMO_BENCH_LOG="$log" LD_PRELOAD="$counter" \
         "$build/bench/bench_bare_window" $((seconds + 2)).5
     wait_for 20000 "the bare program's first frame" grep -q '^first' "$log" || exit 1
     point "$log"

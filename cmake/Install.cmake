@@ -17,19 +17,7 @@
 # first. Every folder below is relative to the prefix, and the launcher finds
 # the others from its own location, so a prefix can be moved as a whole.
 
-include(GNUInstallDirs)
-
-set(RUMO_INSTALL_GAMESDIR "games" CACHE STRING
-    "Launcher folder, relative to the prefix")
-set(RUMO_INSTALL_GAMELIBDIR "lib/games/rumo-a-praia" CACHE STRING
-    "Folder of the game's executable, relative to the prefix")
-set(RUMO_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/rumo-a-praia" CACHE STRING
-    "Folder that holds Arquivos, relative to the prefix")
-foreach(dir RUMO_INSTALL_GAMESDIR RUMO_INSTALL_GAMELIBDIR RUMO_INSTALL_GAMEDATADIR)
-    if(IS_ABSOLUTE "${${dir}}")
-        message(FATAL_ERROR "${dir} must be relative to the prefix, or a moved prefix breaks")
-    endif()
-endforeach()
+# The folders themselves are in cmake/InstallDirs.cmake.
 
 # The launcher's view of the other folders; any root works for the relation.
 file(RELATIVE_PATH RUMO_LAUNCHER_TO_DATA
@@ -40,10 +28,6 @@ file(RELATIVE_PATH RUMO_LAUNCHER_TO_LOCALE
      "/prefix/${RUMO_INSTALL_GAMESDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/data/rumo-a-praia-launcher.in
                ${PROJECT_BINARY_DIR}/install/rumo-a-praia @ONLY)
-# The game finds its catalogs from its own place, too.
-file(RELATIVE_PATH game_to_locale
-     "/prefix/${RUMO_INSTALL_GAMELIBDIR}" "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
-target_compile_definitions(rumo_support PRIVATE RUMO_LOCALE_FROM_GAME="${game_to_locale}")
 
 install(TARGETS rumo-a-praia RUNTIME DESTINATION ${RUMO_INSTALL_GAMELIBDIR})
 install(PROGRAMS ${PROJECT_BINARY_DIR}/install/rumo-a-praia DESTINATION ${RUMO_INSTALL_GAMESDIR})

@@ -11,20 +11,31 @@ if [ "${1:-}" = "--windows" ]; then
     packages="cmake make gettext python3 $windows"
 fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang libclang-rt-14-dev valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
+    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
 fi
 
-missing=""
-for p in $packages; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
-
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-echo "Installing:$missing"
-case "$missing" in
-*:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386 ;;
-esac
-$sudo apt-get update
+updated=""
+install_missing() {
+    missing=""
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -n "$missing" ] || return 0
+    echo "Installing:$missing"
+    case "$missing" in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386 ;;
+    esac
+    [ -n "$updated" ] || $sudo apt-get update
+    updated=yes
+    # shellcheck disable=SC2086 # a list of package names, split on purpose
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
+
 # shellcheck disable=SC2086 # a list of package names, split on purpose
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+install_missing $packages
+# The fuzzer's runtime comes in a package named after clang's major version,
+# so it is whichever the installed clang asks for.
+if [ "${1:-}" = "--tests" ]; then
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+fi

@@ -8,6 +8,7 @@
 #include "Picture.h"
 #include "Translation.h"
 #include "Window.h"
+#include "WordWrap.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -17,55 +18,6 @@ namespace {
 bool window_open = false;
 
 constexpr std::size_t kBoxColumns = 80;
-
-// Characters, not bytes: a UTF-8 sequence counts once.
-std::size_t columns(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// The byte length of the longest start of `word` that fits in `room` columns,
-// cut after its last '/' there if it has one.
-std::size_t cut_point(const std::string& word, std::size_t room) {
-    std::size_t bytes = 0, used = 0, slash = 0;
-    while (bytes < word.size()) {
-        std::size_t next = bytes + 1;
-        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
-            ++next;
-        if (used + 1 > room) break;
-        ++used;
-        if (word[bytes] == '/') slash = next;
-        bytes = next;
-    }
-    if (slash > 0 && slash < bytes) return slash;
-    return bytes > 0 ? bytes : 1;
-}
-
-void wrap(const std::string& part, std::string& out) {
-    std::string line;
-    std::size_t start = 0;
-    while (start < part.size()) {
-        std::size_t end = part.find(' ', start);
-        if (end == std::string::npos) end = part.size();
-        std::string word = part.substr(start, end - start);
-        start = end + 1;
-        if (word.empty()) continue;
-        if (!line.empty() && columns(line) + 1 + columns(word) <= kBoxColumns) {
-            line += ' ' + word;
-            continue;
-        }
-        if (!line.empty()) out += line + '\n';
-        while (columns(word) > kBoxColumns) {
-            std::size_t cut = cut_point(word, kBoxColumns);
-            out += word.substr(0, cut) + '\n';
-            word.erase(0, cut);
-        }
-        line = word;
-    }
-    if (!line.empty()) out += line + '\n';
-}
 
 // Start-up failed for want of a window: the display that was tried, and what
 // a player can do. The library names nothing useful here.
@@ -131,7 +83,7 @@ std::string GerenciadorGrafico::box_text(const std::vector<std::string>& parts) 
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0 && i + 1 == parts.size() && parts.size() >= 3) out += '\n';
-        wrap(parts[i], out);
+        wrap_words(parts[i], kBoxColumns, out);
     }
     return out;
 }

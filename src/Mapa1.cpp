@@ -25,7 +25,7 @@ void Mapa1::setjogadores(Jogador* first, Jogador* second) {
 namespace {
 void place_fish(Peixe& fish, BITMAP* buffer, short x, short y, int LA) {
     fish.setbuffer(buffer);
-    fish.setimg(load_picture("Arquivos//Imagens//Aquatico1.bmp"));
+    fish.setimg(load_picture(Picture::Aquatico1));
     fish.seth(30);
     fish.setl(30);
     fish.setx(x);
@@ -43,21 +43,21 @@ void Mapa1::Inicializar() {
     inicio = true;
 
     mar.setbuffer(buffer);
-    mar.setimg(load_picture("Arquivos//Imagens//mar.bmp"));
+    mar.setimg(load_picture(Picture::mar));
     mar.setx(0);
     mar.sety(-1200);
     mar.setv(1);
     mar.setRV(0);
 
     fundo.setbuffer(buffer);
-    fundo.setimg(load_picture("Arquivos//Imagens//Barreira1.bmp"));
+    fundo.setimg(load_picture(Picture::Barreira1));
     fundo.setx(0);
     fundo.sety(0);
     fundo.setv(0);
     fundo.setRV(0);
 
     tanque.setbuffer(buffer);
-    tanque.setimg(load_picture("Arquivos//Imagens//Tanque1.bmp"));
+    tanque.setimg(load_picture(Picture::Tanque1));
     tanque.seth(31);
     tanque.setl(31);
     tanque.setx(670);
@@ -75,8 +75,8 @@ void Mapa1::Inicializar() {
 void Mapa1::Entrar() { Tela1(); }
 
 // One overlay is alive at a time: each entry loads its own and releases the old.
-void Mapa1::replace_overlay(const char* path) {
-    BITMAP* picture = load_picture(path);
+void Mapa1::replace_overlay(Picture overlay) {
+    BITMAP* picture = load_picture(overlay);
     destroy_bitmap(fundo.getimg());
     fundo.setimg(picture);
 }
@@ -106,7 +106,7 @@ void Mapa1::Tela1() {
         bring_inside(jogador1);
         bring_inside(jogador2);
     }
-    replace_overlay("Arquivos//Imagens//Barreira1.bmp");
+    replace_overlay(Picture::Barreira1);
     inicio = false;
     for (;;) {
         mar.Desenha();
@@ -137,7 +137,7 @@ void Mapa1::Tela1() {
 }
 
 void Mapa1::Tela2() {
-    replace_overlay("Arquivos//Imagens//Praia1.bmp");
+    replace_overlay(Picture::Praia1);
     for (;;) {
         mar.Desenha();
         fundo.Desenha();
@@ -171,7 +171,7 @@ void Mapa1::Tela2() {
 }
 
 void Mapa1::Tela3() {
-    replace_overlay("Arquivos//Imagens//Praia1.bmp");
+    replace_overlay(Picture::Praia1);
     for (;;) {
         mar.Desenha();
         fundo.Desenha();

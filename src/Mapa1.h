@@ -4,6 +4,8 @@
 #include "Peixe.h"
 #include "Tanque.h"
 
+enum class Picture;
+
 struct BITMAP;
 class Menu;
 class Jogador;
@@ -28,7 +30,7 @@ class Mapa1 {
     bool Sair();
 
   private:
-    void replace_overlay(const char* path);
+    void replace_overlay(Picture overlay);
     void present();
 
     BITMAP* buffer = nullptr;

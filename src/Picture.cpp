@@ -5,7 +5,6 @@
 #include "Translation.h"
 
 #include <allegro.h>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -55,39 +54,11 @@ std::string hint(const char* path, const std::string& why) {
     refuse(path, format_text(_("too small: needs %d x %d, has %ld x %ld"), min_w, min_h, w, h),
            _("Draw the picture at least that large, or reinstall the game."));
 }
-
-struct Catalogued {
-    const char* path;
-    int min_w, min_h;
-};
-
-// Every picture of the game with the smallest size its layout allows, in
-// the order start-up loads them; the overlay of screens 2 and 3 comes last.
-// clang-format off
-const Catalogued kCatalogue[] = {
-    {"Arquivos//Imagens//mar.bmp",          800, 1800},
-    {"Arquivos//Imagens//Barreira1.bmp",      0,    0},
-    {"Arquivos//Imagens//Tanque1.bmp",       62,   31},
-    {"Arquivos//Imagens//Aquatico1.bmp",     96,   30},
-    {"Arquivos//Imagens//Objeto1b.bmp",     703,  359},
-    {"Arquivos//Imagens//Objeto2b.bmp",     703,  359},
-    {"Arquivos//Imagens//Menuraiz.bmp",       0,    0},
-    {"Arquivos//Imagens//Menucreditos.bmp",   0,    0},
-    {"Arquivos//Imagens//Menusair.bmp",       0,    0},
-    {"Arquivos//Imagens//Praia1.bmp",         0,    0},
-};
-// clang-format on
-
-// The catalogue's entry for `path`; a path it does not hold needs no size.
-Catalogued catalogued(const char* path) {
-    for (const Catalogued& c : kCatalogue)
-        if (std::strcmp(c.path, path) == 0) return c;
-    return {path, 0, 0};
-}
 } // namespace
 
-BITMAP* load_picture(const char* path) {
-    const Catalogued c = catalogued(path);
+BITMAP* load_picture(Picture picture) {
+    const PictureFile& c = picture_file(picture);
+    const char* path = c.path;
     const int min_w = c.min_w, min_h = c.min_h;
     std::string problem = bmp_file_problem(path);
     if (!problem.empty()) refuse(path, problem);
@@ -102,7 +73,7 @@ BITMAP* load_picture(const char* path) {
 }
 
 void check_pictures() {
-    for (const Catalogued& c : kCatalogue) {
+    for (const PictureFile& c : kPictureFiles) {
         long w = 0, h = 0;
         std::string problem = bmp_file_problem(c.path, w, h);
         if (!problem.empty()) refuse(c.path, problem);

@@ -15,10 +15,10 @@ void Principal::Executar() {
 
 namespace {
 // The sheet holds four frames; the widest reaches x 702 and the tallest y 358.
-BITMAP* player_sheet(const char* path) { return load_picture(path); }
+BITMAP* player_sheet(Picture sheet) { return load_picture(sheet); }
 
-void place_player(Jogador& player, const char* path, BITMAP* buffer) {
-    player.setimg(player_sheet(path));
+void place_player(Jogador& player, Picture sheet, BITMAP* buffer) {
+    player.setimg(player_sheet(sheet));
     player.setbuffer(buffer);
     set_start_values(player);
 }
@@ -27,13 +27,13 @@ void place_player(Jogador& player, const char* path, BITMAP* buffer) {
 void Principal::Inicializar() {
     grafico.init();
     jogo.Inicializar();
-    place_player(jogador1, "Arquivos//Imagens//Objeto1b.bmp", jogo.getbuffer());
-    place_player(jogador2, "Arquivos//Imagens//Objeto2b.bmp", jogo.getbuffer());
+    place_player(jogador1, Picture::Objeto1b, jogo.getbuffer());
+    place_player(jogador2, Picture::Objeto2b, jogo.getbuffer());
     menu.setbuffer(jogo.getbuffer());
-    menu.setfundoraiz(load_picture("Arquivos//Imagens//Menuraiz.bmp"));
-    menu.setfundocreditos(load_picture("Arquivos//Imagens//Menucreditos.bmp"));
-    menu.setfundosair(load_picture("Arquivos//Imagens//Menusair.bmp"));
-    menu.setcursor(player_sheet("Arquivos//Imagens//Objeto1b.bmp"));
+    menu.setfundoraiz(load_picture(Picture::Menuraiz));
+    menu.setfundocreditos(load_picture(Picture::Menucreditos));
+    menu.setfundosair(load_picture(Picture::Menusair));
+    menu.setcursor(player_sheet(Picture::Objeto1b));
     menu.setjogo(&jogo);
     jogo.setjogadores(&jogador1, &jogador2);
     jogo.setmenu(&menu);

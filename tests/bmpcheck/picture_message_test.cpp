@@ -22,8 +22,6 @@ using namespace bmpfiles;
 
 namespace {
 
-const char* const kPath = "Arquivos//Imagens//Tanque1.bmp";
-
 Bytes picture(int w, int h) { return uncompressed(stripes(w, h, 3), 24); }
 
 // The regex for a whole message: the fixed prefix, the cause, its hint.
@@ -91,7 +89,8 @@ TEST_F(PictureMessage, HintFollowsTheCause) {
     for (const Case& c : cases) {
         fs::remove_all(file());
         c.make(file());
-        EXPECT_EXIT(load_picture(kPath), ::testing::ExitedWithCode(1), c.expected) << c.what;
+        EXPECT_EXIT(load_picture(::Picture::Tanque1), ::testing::ExitedWithCode(1), c.expected)
+            << c.what;
     }
 }
 
@@ -127,7 +126,7 @@ TEST_F(PictureMessage, UnreadableFileSaysSo) {
     EXPECT_EXIT(
         {
             drop_privileges();
-            load_picture(kPath);
+            load_picture(::Picture::Tanque1);
         },
         ::testing::ExitedWithCode(1),
         message("unreadable", ".* is there but cannot be read: check its permissions"));

@@ -1,8 +1,8 @@
 #!/bin/sh
 # --fps N holds the game's presents at N a second in a real window, and
 # without the option nothing holds a frame back. The game sits in the root
-# menu, its presents counted by bench's present counter and read by bench's
-# present_log.py. What the machine draws unpaced comes first: a pace is
+# menu, its presents counted by the present counter and read by
+# present_log.py, both in tests/tools. What the machine draws unpaced comes first: a pace is
 # judged only where the machine draws twice as fast, so that the pacer's
 # sleeps have room on a shared core; one it cannot is said to be not
 # measured, and with none measured the test is skipped (status 77).
@@ -30,7 +30,7 @@ start() {
     log=$1
     shift
     : >"$log"
-    start_game "$data" env BENCH_EVERY=1 BENCH_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
+    start_game "$data" env RUMO_BENCH_EVERY=1 RUMO_BENCH_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
 }
 
 # Waits (at most $2 s) until log $1 holds $3 presents.
@@ -45,9 +45,8 @@ wait_for_presents() {
 stop() {
     end_game 5000
     [ -s "$work/game.err" ] || return 0
-    echo "$1: the game wrote on stderr:" >&2
+    soft_fail "$1: the game wrote on stderr:"
     cat "$work/game.err" >&2
-    failures=$((failures + 1))
 }
 
 # The rate of the presents after the first $2 in log $1: the median over
@@ -55,7 +54,7 @@ stop() {
 # something else does not decide the run, then the rate over them all and
 # the number of stretches.
 rate() {
-    /usr/bin/python3 -B "$(dirname "$0")/../../bench/present_log.py" rate "$1" --after "$2" --stretch "$3"
+    /usr/bin/python3 -B "$(dirname "$0")/../tools/present_log.py" rate "$1" --after "$2" --stretch "$3"
 }
 
 # Unpaced: measured for a while after the first frame; neither the pacer
@@ -72,12 +71,10 @@ $(rate "$plain" 0 64)
 EOF_RATE
     echo "unpaced: $median presents/s (median of $stretches stretches of 64), $overall over all"
     if grep -q '^pace$' "$plain"; then
-        echo "unpaced: the pacer held a frame back" >&2
-        failures=$((failures + 1))
+        soft_fail "unpaced: the pacer held a frame back"
     fi
     if grep '^rest ' "$plain" >&2; then
-        echo "unpaced: the root menu paused (the lines above)" >&2
-        failures=$((failures + 1))
+        soft_fail "unpaced: the root menu paused (the lines above)"
     fi
     drawn=${median%.*}
 }
@@ -103,7 +100,7 @@ print(f"{1e9 / statistics.median(b - a for a, b in zip(times, times[1:])):.2f}")
 ' "$1" "$2"
 }
 
-failures=0 judged=0
+judged=0
 unpaced
 for n in $rates; do
     can_draw "$n" || continue
@@ -125,16 +122,14 @@ EOF_RATE
         # The load may have grown since: what the machine draws now decides.
         unpaced
         can_draw "$n" || continue
-        echo "--fps $n: the rate is not within 2% of $n" >&2
-        failures=$((failures + 1))
+        soft_fail "--fps $n: the rate is not within 2% of $n"
     fi
     judged=$((judged + 1))
     # The pause counter must see the pacer, or its silence below proves nothing.
     if ! grep -q '^pace$' "$work/fps$n.log"; then
-        echo "--fps $n: the pause counter never saw the pacer wait" >&2
-        failures=$((failures + 1))
+        soft_fail "--fps $n: the pause counter never saw the pacer wait"
     fi
 done
 
-[ "$failures" -eq 0 ] || exit 1
+end_checks
 [ "$judged" -gt 0 ] || exit 77

@@ -11,40 +11,33 @@ tools=$(cd "$(dirname "$0")/../tools" && pwd)
 work_folder cli-options
 out=$work/out
 err=$work/err
-failures=0
-
 # The usage line as the README and the manual page give it: it heads --help
 # and ends every usage error.
 usage='usage: rumo-a-praia \[--fps N\] \[--gamepads\] \[--desktop\] \[--scale N\] \[-h \| --help\] \[--version\]'
-
-wrong() {
-    echo "rumo-a-praia $args: $1" >&2
-    failures=$((failures + 1))
-}
 
 # args | status | stdout (grep -E) | stderr (grep -E, whole text)
 while IFS='|' read -r args status stdout stderr; do
     # shellcheck disable=SC2086 # the table's words are separate arguments
     env -u DISPLAY "$game" $args >"$out" 2>"$err"
     got=$?
-    [ "$got" -eq "$status" ] || wrong "status $got, expected $status"
+    [ "$got" -eq "$status" ] || soft_fail "rumo-a-praia $args: status $got, expected $status"
     if [ -n "$stdout" ]; then
-        grep -Eq "$stdout" "$out" || wrong "stdout lacks /$stdout/: $(cat "$out")"
+        grep -Eq "$stdout" "$out" || soft_fail "rumo-a-praia $args: stdout lacks /$stdout/: $(cat "$out")"
         case " $args " in
         *" --help "* | *" -h "*)
             head -n 1 "$out" | grep -Eq "^$usage\$" ||
-                wrong "the first line is not the usage line: $(head -n 1 "$out")"
+                soft_fail "rumo-a-praia $args: the first line is not the usage line: $(head -n 1 "$out")"
             ;;
         esac
     else
-        [ -s "$out" ] && wrong "unexpected stdout: $(cat "$out")"
+        [ -s "$out" ] && soft_fail "rumo-a-praia $args: unexpected stdout: $(cat "$out")"
     fi
     if [ -n "$stderr" ]; then
-        [ "$(wc -l <"$err")" -eq 1 ] || wrong "stderr is not one line: $(cat "$err")"
+        [ "$(wc -l <"$err")" -eq 1 ] || soft_fail "rumo-a-praia $args: stderr is not one line: $(cat "$err")"
         grep -Eq "^rumo-a-praia: $stderr; $usage\$" "$err" ||
-            wrong "stderr lacks /$stderr/: $(cat "$err")"
+            soft_fail "rumo-a-praia $args: stderr lacks /$stderr/: $(cat "$err")"
     else
-        [ -s "$err" ] && wrong "unexpected stderr: $(cat "$err")"
+        [ -s "$err" ] && soft_fail "rumo-a-praia $args: unexpected stderr: $(cat "$err")"
     fi
 done <<EOF_CASES
 --help|0|^  --fps N .*1 to 1000|
@@ -83,9 +76,9 @@ for args in "--fps 1000" "--gamepads" "--fps 200 --gamepads" "--desktop --scale 
     env -u DISPLAY "$game" $args >/dev/null 2>"$err"
     got=$?
     if [ "$got" -ne 1 ] || ! grep -q "cannot open the game's window: DISPLAY is not set" "$err"; then
-        wrong "status $got without a display: $(cat "$err")"
+        soft_fail "rumo-a-praia $args: status $got without a display: $(cat "$err")"
     fi
 done
 
-[ "$failures" -eq 0 ] || exit 1
+end_checks
 echo "options: every case answered with no display"

@@ -14,11 +14,6 @@ tools=$(cd "$(dirname "$0")/../tools" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../tools/game_run.sh
 . "$tools/game_run.sh"
 work_folder cli-play
-failures=0
-wrong() {
-    echo "play.sh $1" >&2
-    failures=$((failures + 1))
-}
 
 cat >"$work/stand-in" <<'EOF_STAND_IN'
 #!/bin/sh
@@ -34,9 +29,9 @@ chmod +x "$work/stand-in"
 while IFS='|' read -r args expected; do
     eval "set -- $args"
     RECORD=$work/record RUMO_PLAY_GAME=$work/stand-in "$source/scripts/play.sh" "$@" ||
-        wrong "$args: status $?"
+        soft_fail "play.sh $args: status $?"
     printf '%s\n%s\n' "$source" "$expected" | cmp -s - "$work/record" ||
-        wrong "$args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
+        soft_fail "play.sh $args: the game got $(tr '\n' ' ' <"$work/record"), expected $expected in $source"
 done <<'EOF_CASES'
 |[--fps][200][--gamepads][--desktop]
 --fps 60|[--fps][60]
@@ -49,7 +44,7 @@ EOF_CASES
 out=$(RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --help 2>&1)
 status=$?
 if [ "$status" -ne 0 ] || ! echo "$out" | grep -q '^usage: rumo-a-praia'; then
-    wrong "--help: status $status, $out"
+    soft_fail "play.sh --help: status $status, $out"
 fi
 # In the player's language, from the catalogs the build tree keeps beside
 # the game.
@@ -57,7 +52,7 @@ while IFS='|' read -r locale expected; do
     err=$(LOCPATH=$locales LANG=$locale RUMO_PLAY_GAME=$game "$source/scripts/play.sh" --frobnicate 2>&1 >/dev/null)
     status=$?
     if [ "$status" -ne 2 ] || ! echo "$err" | grep -q "^rumo-a-praia: $expected"; then
-        wrong "--frobnicate under $locale: status $status, $err"
+        soft_fail "play.sh --frobnicate under $locale: status $status, $err"
     fi
 done <<'EOF_CASES'
 C.UTF-8|unknown option "--frobnicate"
@@ -65,5 +60,5 @@ en_US.UTF-8|unknown option "--frobnicate"
 pt_BR.UTF-8|opção desconhecida "--frobnicate"
 EOF_CASES
 
-[ "$failures" -eq 0 ] || exit 1
+end_checks
 echo "play.sh: --fps 200 --gamepads --desktop with no argument, every argument handed over unchanged"

@@ -59,7 +59,7 @@ class PadSession(d.Session):
             for n in range(pads):
                 self.extra[f"RUMO_PAD_JS{n}"] = os.path.join(self.home, f"js{n}")
         if log:
-            self.extra.update(BENCH_LOG=log, BENCH_EVERY="1000000")
+            self.extra.update(RUMO_BENCH_LOG=log, RUMO_BENCH_EVERY="1000000")
         self.game = subprocess.Popen(
             [self.game_path, *options],
             cwd=self.pictures,
@@ -241,7 +241,7 @@ def without_pads(args, menus, ov, p1):
 def main():
     ap = d.argument_parser(__doc__)
     ap.add_argument("--shim", required=True, help="the pad shim to preload")
-    ap.add_argument("--counter", required=True, help="bench's present counter")
+    ap.add_argument("--counter", required=True, help="the present counter (tests/tools)")
     ap.add_argument("--no-pad", action="store_true", help="run the game with no pad")
     args = ap.parse_args()
     pics = d.load_pictures(args.pictures)

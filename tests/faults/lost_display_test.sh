@@ -2,7 +2,7 @@
 # The X server goes away under a running game: the game must end within a
 # second, with status 1 and one line on stderr naming the display, in the
 # player's language, every time. The server goes at moments the test has
-# seen come, each counted by bench's present counter: right after the first
+# seen come, each counted by the present counter (tests/tools): right after the first
 # frame, in the root menu's loop and in play; shut down cleanly once and
 # killed once at each, in English once and in Portuguese once. A moment that
 # never comes fails the run. A server killed outright leaves its socket and
@@ -36,7 +36,7 @@ if [ "${5:-}" = --run ]; then
     work_folder faults-lost-display-run
     log=$work/presents.log
     : >"$log"
-    start_game "$data" env LOCPATH="$locales" LANG="$locale" BENCH_LOG="$log" BENCH_EVERY=8 \
+    start_game "$data" env LOCPATH="$locales" LANG="$locale" RUMO_BENCH_LOG="$log" RUMO_BENCH_EVERY=8 \
         LD_PRELOAD="$(preload_for "$game" "$counter")" "$game"
 
     presents() { awk '$1 == "p" { n = $3 } END { print n + 0 }' "$log"; }
@@ -120,16 +120,12 @@ for moment in "after the first frame" "in the root menu's loop" "in play"; do
         runs="$runs $!"
     done
 done
-failures=0
 i=0
 for run in $runs; do
     i=$((i + 1))
-    wait "$run" || failures=$((failures + 1))
+    wait "$run" || soft_fail "run $i did not end cleanly"
     cat "$work/$i.out"
 done
 runs=""
-if [ "$failures" -ne 0 ]; then
-    echo "$failures of $n runs did not end cleanly" >&2
-    exit 1
-fi
+end_checks "$failures of $n runs did not end cleanly"
 echo "lost display: $n of $n runs ended at once with one line on stderr"

@@ -65,24 +65,24 @@ class Run:
     """One start of the game, ended by one signal at one moment."""
 
     def __init__(
-        self, bench, sig, moment, args=(), counted=False, data=None, wrapper=(), held=False
+        self, setup, sig, moment, args=(), counted=False, data=None, wrapper=(), held=False
     ):
-        self.bench, self.sig, self.moment = bench, sig, moment
-        self.err = os.path.join(bench.work, f"{sig.name}-{moment}-{id(self)}.err")
+        self.setup, self.sig, self.moment = setup, sig, moment
+        self.err = os.path.join(setup.work, f"{sig.name}-{moment}-{id(self)}.err")
         self.log = self.err[:-4] + ".log"
         env = dict(os.environ)
         if counted:
-            env.update(BENCH_LOG=self.log, BENCH_EVERY="8", LD_PRELOAD=bench.preload)
+            env.update(RUMO_BENCH_LOG=self.log, RUMO_BENCH_EVERY="8", LD_PRELOAD=setup.preload)
         if held:
-            env.update(LD_PRELOAD=bench.hold_preload)
+            env.update(LD_PRELOAD=setup.hold_preload)
         with open(self.err, "wb") as err:
             # Popen returns once the exec has succeeded: time 0 of start-up.
             self.game = subprocess.Popen(
-                [*wrapper, bench.game, *args], cwd=data or bench.data, stdin=subprocess.DEVNULL,
+                [*wrapper, setup.game, *args], cwd=data or setup.data, stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=err, env=env,
             )  # fmt: skip
         self.t0 = time.monotonic()
-        bench.started.append(self.game)
+        setup.started.append(self.game)
 
     def log_lines(self):
         try:
@@ -136,7 +136,9 @@ class Run:
                       f"sent {sent_ms:.1f} ms after exec, signals blocked: {main_ran}")  # fmt: skip
 
 
-class Bench:
+class Setup:
+    """What every run shares: the game, its pictures, the preloads and the work folder."""
+
     def __init__(self, game, data, counter, hold_kill, work):
         self.game, self.data, self.work = game, data, work
         self.started = []
@@ -158,28 +160,28 @@ class Bench:
                 game.wait()
 
 
-def startup(bench, sig, moment):
-    run = Run(bench, sig, f"{moment} ms")
+def startup(setup, sig, moment):
+    run = Run(setup, sig, f"{moment} ms")
     time.sleep(max(0.0, run.t0 + moment / 1000 - time.monotonic()))
     return run.end(early_ok=True)
 
 
-def first_frame(bench, sig):
-    run = Run(bench, sig, "after the first frame", counted=True)
+def first_frame(setup, sig):
+    run = Run(setup, sig, "after the first frame", counted=True)
     run.wait_for("the first frame", lambda: any(x.startswith("first ") for x in run.log_lines()))
     return run.end()
 
 
-def menu_loop(bench, sig):
-    run = Run(bench, sig, "in the root menu's loop", counted=True)
+def menu_loop(setup, sig):
+    run = Run(setup, sig, "in the root menu's loop", counted=True)
     run.wait_for("200 presents of the root menu", lambda: run.presents() >= 200)
     return run.end()
 
 
-def ignored_at_start(bench, sig):
+def ignored_at_start(setup, sig):
     """Started with the signal ignored, as nohup starts a program: it goes on
     for 100 presents after the signal, then SIGTERM (or SIGINT) ends it."""
-    run = Run(bench, sig, "ignored from the start", counted=True,
+    run = Run(setup, sig, "ignored from the start", counted=True,
               wrapper=["env", f"--ignore-signal={sig.name[3:]}"])  # fmt: skip
     run.wait_for("the first frame", lambda: any(x.startswith("first ") for x in run.log_lines()))
     run.game.send_signal(sig)
@@ -193,8 +195,8 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
-def in_play(bench, sig):
-    run = Run(bench, sig, "in play", ["--fps", "200"], counted=True)
+def in_play(setup, sig):
+    run = Run(setup, sig, "in play", ["--fps", "200"], counted=True)
     run.wait_for("the first frame", lambda: any(x.startswith("first ") for x in run.log_lines()))
     # Enter on the root menu's first option starts play; screen 1 loads its overlay.
     entered = "load Arquivos//Imagens//Barreira1.bmp"
@@ -209,8 +211,8 @@ def in_play(bench, sig):
     return run.end()
 
 
-def server_stopped(bench, sig):
-    run = Run(bench, sig, "with the X server stopped")
+def server_stopped(setup, sig):
+    run = Run(setup, sig, "with the X server stopped")
     seen = [0]  # checks in a row that found the game's thread waiting
 
     def waiting():
@@ -253,10 +255,10 @@ def box_windows():
     return found.stdout.split()
 
 
-def box_up(bench, sig):
+def box_up(setup, sig):
     """A picture is missing: the game shows its message box and waits. Run
     alone on the display, so that the one box there is this game's."""
-    run = Run(bench, sig, "with the message box up", data=bench.no_beach, held=True)
+    run = Run(setup, sig, "with the message box up", data=setup.no_beach, held=True)
     boxes = []
 
     def box_shows():
@@ -329,31 +331,31 @@ def main():
     with tempfile.TemporaryDirectory(
         prefix="faults-signals.", dir=os.environ.get("TMPDIR")
     ) as work:
-        bench = Bench(game, data, counter, hold_kill, work)
+        setup = Setup(game, data, counter, hold_kill, work)
         try:
             with concurrent.futures.ThreadPoolExecutor(8) as pool:
                 jobs = [
-                    pool.submit(startup, bench, s, m) for s in SIGNALS for m in STARTUP_MOMENTS_MS
+                    pool.submit(startup, setup, s, m) for s in SIGNALS for m in STARTUP_MOMENTS_MS
                 ]
-                jobs += [pool.submit(first_frame, bench, s) for s in SIGNALS]
-                jobs += [pool.submit(menu_loop, bench, s) for s in SIGNALS]
-                jobs += [pool.submit(ignored_at_start, bench, s) for s in SIGNALS]
+                jobs += [pool.submit(first_frame, setup, s) for s in SIGNALS]
+                jobs += [pool.submit(menu_loop, setup, s) for s in SIGNALS]
+                jobs += [pool.submit(ignored_at_start, setup, s) for s in SIGNALS]
                 collect(jobs)
             done("start-up, first frame, root menu and ignored runs")
             # One window at a time on the display, for the keys and the box.
             for s in SIGNALS:
-                attempt(in_play, bench, s)
-                attempt(box_up, bench, s)
+                attempt(in_play, setup, s)
+                attempt(box_up, setup, s)
             done("play and message box runs")
             os.kill(server, signal.SIGSTOP)
             try:
                 with concurrent.futures.ThreadPoolExecutor(4) as pool:
-                    collect([pool.submit(server_stopped, bench, s) for s in SIGNALS])
+                    collect([pool.submit(server_stopped, setup, s) for s in SIGNALS])
             finally:
                 os.kill(server, signal.SIGCONT)
             done("stopped server runs")
         finally:
-            bench.stop_all()
+            setup.stop_all()
 
     runs = len(results) + len(failures)
     early = results.count("before main")

@@ -25,7 +25,7 @@ esac
 
 cxx=${CLANGXX:-clang++}
 if ! command -v "$cxx" >/dev/null; then
-    echo "skipped: $cxx not found (install clang and libclang-rt-14-dev)"
+    echo "skipped: $cxx not found (install clang and the libclang-rt-N-dev of its version N; scripts/setup.sh --tests does)"
     exit 77
 fi
 mkdir -p "$build"
@@ -38,53 +38,54 @@ probe="$run/probe.cpp"
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe"
 if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$run/probe" 2>"$run/probe.log"; then
     cat "$run/probe.log"
-    echo "skipped: $cxx cannot link libFuzzer with ASan (install libclang-rt-14-dev)"
+    echo "skipped: $cxx cannot link libFuzzer with ASan (install the libclang-rt-N-dev of clang's version N; scripts/setup.sh --tests does)"
     exit 77
 fi
+
+# The fuzzers' own CMake build (clang/CMakeLists.txt) with this clang, which
+# holds the list of their sources; CMAKE names cmake (CTest passes its own).
+cmake=${CMAKE:-cmake}
+if ! "$cmake" -S "$here/clang" -B "$run/build" -DCMAKE_CXX_COMPILER="$cxx" >"$run/cmake.log" 2>&1; then
+    cat "$run/cmake.log"
+    exit 1
+fi
+# Builds program $1 there and prints its path.
+built() {
+    if ! "$cmake" --build "$run/build" --target "$1" >"$run/build.log" 2>&1; then
+        cat "$run/build.log" >&2
+        return 1
+    fi
+    echo "$run/build/$1"
+}
 
 if [[ ${FUZZ_TARGET:-bmp} == catalog ]]; then
     mkdir -p "$run/seeds" "$build/corpus" "$build/findings"
     find "${FUZZ_CATALOGS:-$repo/build-test/locale}" -name '*.mo' -exec cp --backup=numbered -t "$run/seeds" {} +
-    "$cxx" -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$repo/src/support" "$repo/src/support/Catalog.cpp" "$here/catalog_fuzz.cpp" \
-        -o "$run/catalog_fuzz"
-    exec "$run/catalog_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
+    catalog_fuzz=$(built catalog_fuzz)
+    exec "$catalog_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" \
         "$build/corpus" "$run/seeds"
 fi
 
-# pkg-config gives its flags as words.
-flags=$(pkg-config --cflags allegro)
-read -r -a allegro_cflags <<<"$flags"
-flags=$(pkg-config --libs allegro)
-read -r -a allegro_libs <<<"$flags"
-includes=(-I"$repo/src/support" -I"$repo/tests/bmpcheck")
-sources=("$repo/src/support/BmpCheck.cpp" "$repo/src/support/Translation.cpp" "$here/bmp_fuzz.cpp")
-
 # FUZZ_MAKE_SEEDS: the seed writer already built (CTest passes the build's).
 make_seeds=${FUZZ_MAKE_SEEDS:-}
 if [[ -z $make_seeds ]]; then
-    make_seeds="$run/make_seeds"
-    "$cxx" -std=c++17 -O1 -g "${includes[@]}" "$here/make_seeds.cpp" -o "$make_seeds"
+    make_seeds=$(built make_seeds)
 fi
 mkdir -p "$run/seeds" "$build/corpus" "$build/findings"
 "$make_seeds" "$run/seeds"
 
 if [[ $mode == valgrind ]]; then
     command -v valgrind >/dev/null || { echo "skipped: valgrind not found"; exit 77; }
-    # DWARF 4: valgrind cannot read clang's default DWARF 5.
-    "$cxx" -std=c++17 -O1 -gdwarf-4 -DBMP_FUZZ_REPLAY "${includes[@]}" "${allegro_cflags[@]}" \
-        "${sources[@]}" "${allegro_libs[@]}" -o "$run/bmp_replay"
+    bmp_replay=$(built bmp_replay)
     dirs=("$run/seeds" "$build/corpus")
     # The reader fills short palettes from uninitialised memory by design (an
     # 8-bit picture with fewer than 256 colours), so only invalid accesses count.
     find "${dirs[@]}" -type f -print0 |
-        xargs -0 -n 500 valgrind -q --undef-value-errors=no --error-exitcode=99 "$run/bmp_replay"
+        xargs -0 -n 500 valgrind -q --undef-value-errors=no --error-exitcode=99 "$bmp_replay"
     exit 0
 fi
 
-"$cxx" -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    "${includes[@]}" "${allegro_cflags[@]}" "${sources[@]}" "${allegro_libs[@]}" -o "$run/bmp_fuzz"
-
-"$run/bmp_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=3072 \
+bmp_fuzz=$(built bmp_fuzz)
+"$bmp_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=3072 \
     -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$build/corpus" "$run/seeds"

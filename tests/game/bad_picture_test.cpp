@@ -128,7 +128,7 @@ struct BadPicture : ::testing::Test {
 [[noreturn]] void play_damaged(const std::string& file,
                                const std::function<void(const fs::path&)>& damage,
                                std::function<void(Game&)> on_frame) {
-    Options o;
+    RunOptions o;
     o.workdir = copy_pictures({file});
     o.echo = true;
     if (damage) damage(BadPicture::picture(o.workdir, file));
@@ -177,7 +177,7 @@ TEST_F(BadPicture, TheSmallestPicturesThatFitAreAccepted) {
     write_file(picture(dir, "Aquatico1.bmp"), bmp24(96, 30));
     write_file(picture(dir, "Objeto2b.bmp"), bmp24(703, 359));
     write_file(picture(dir, "Menusair.bmp"), bmp24(1, 1)); // menu pictures have no layout
-    Options o;
+    RunOptions o;
     o.workdir = dir;
     Game game(o);
     game.on_frame = [&game](Game&) { game.stop("first frame"); };
@@ -200,7 +200,7 @@ TEST_F(BadPicture, TheLaterScreensPictureIsRefusedBeforeTheFirstFrame) {
 // the file's name in the first, even from a folder whose path is longer
 // than a line.
 [[noreturn]] void play_damaged_deep(const Damage& d) {
-    Options o;
+    RunOptions o;
     const fs::path dir = copy_pictures({"Praia1.bmp"});
     const fs::path deep = dir / std::string(60, 'f') / std::string(60, 'g');
     fs::create_directories(deep);

@@ -74,7 +74,7 @@ void drive(Game& game, Route& r) {
 }
 
 void long_run(long passages, long yes) {
-    Options o;
+    RunOptions o;
     o.fast = true;
     o.record = false;
     o.max_frames = 4 * passages + 10 * yes + 1000;

@@ -132,7 +132,7 @@ TEST(Depth, DesktopDepthIsKeptAndZeroMeans32) {
         int desktop, window;
     };
     for (Case c : {Case{16, 16}, Case{0, 32}, Case{32, 32}, Case{24, 24}}) {
-        Options o;
+        RunOptions o;
         o.desktop_depth = c.desktop;
         Game game(o);
         game.on_frame = [&game, c](Game&) {
@@ -181,7 +181,7 @@ TEST(Game, TearDownReleasesTheBufferOnceThenTheLevel) {
 }
 
 TEST(Game, NoMouseStillPlays) {
-    Options o;
+    RunOptions o;
     o.fail_mouse = true;
     Game game(o);
     game.script({Step("play", {KEY_ENTER}, on(Screen::Level1)),
@@ -210,28 +210,28 @@ struct Fatal : ::testing::Test {
 TEST_F(Fatal, EndsWithAMessageAndNoPictureOpened) {
     struct Case {
         const char* what;
-        void (*inject)(Options&);
+        void (*inject)(RunOptions&);
         int status;
         const char* stderr_regex;
     };
     const Case cases[] = {
         {"graphics mode fails: the library's text alone, status -1",
-         [](Options& o) {
+         [](RunOptions& o) {
              o.fail_gfx = true;
              o.gfx_error = "Unable to find a suitable graphics driver";
          },
          255,
          "^allegro_message: \\[Unable to find a suitable graphics driver\\]\nharness: loads=0 "},
         {"the library cannot start: a reason on stderr, no message box",
-         [](Options& o) { o.fail_init = true; }, 1,
+         [](RunOptions& o) { o.fail_init = true; }, 1,
          "^rumo-a-praia: cannot open the game's window[^\n]*DISPLAY[^\n]*\nharness: loads=0 "},
-        {"no memory for the back buffer", [](Options& o) { o.fail_buffer = true; }, 1,
+        {"no memory for the back buffer", [](RunOptions& o) { o.fail_buffer = true; }, 1,
          "^rumo-a-praia: not enough memory for the 800 x 600 back buffer\nallegro_message: \\[not "
          "enough "
          "memory for the 800 x 600 back buffer\n\\]\nharness: loads=0 "},
     };
     for (const Case& c : cases) {
-        Options o;
+        RunOptions o;
         o.echo = true;
         c.inject(o);
         EXPECT_EXIT(play_and_exit(o), ::testing::ExitedWithCode(c.status), c.stderr_regex)

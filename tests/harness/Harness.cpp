@@ -78,8 +78,8 @@ std::string base_name(const char* path) {
 }
 } // namespace
 
-Options fast_options() {
-    Options o;
+RunOptions fast_options() {
+    RunOptions o;
     o.fast = true;
     return o;
 }
@@ -107,7 +107,7 @@ std::multiset<std::string> Game::kept() const {
     return out;
 }
 
-void play_and_exit(const Options& options, std::function<void(Game&)> on_frame) {
+void play_and_exit(const RunOptions& options, std::function<void(Game&)> on_frame) {
     {
         Game game(options);
         game.on_frame = std::move(on_frame);
@@ -131,7 +131,7 @@ std::string copy_pictures(const std::vector<std::string>& own) {
     return dir;
 }
 
-Game::Game(Options options) : options_(std::move(options)) {
+Game::Game(RunOptions options) : options_(std::move(options)) {
     if (options_.workdir.empty()) options_.workdir = source_dir();
 }
 

@@ -21,6 +21,10 @@
 
 namespace harness {
 
+// The recording harness is the runner plus what it records: its names read
+// as the harness's own.
+using namespace runner;
+
 enum class Call {
     Init,
     SetGfx,
@@ -54,7 +58,7 @@ struct Draw {
     int sx, sy, sw, sh, dx, dy, dw, dh;
 };
 
-struct Options {
+struct RunOptions {
     bool fail_init = false; // allegro_init reports failure
     int desktop_depth = -1; // what desktop_color_depth answers; -1: the library's own (0 headless)
     bool fail_gfx = false;  // set_gfx_mode fails with gfx_error
@@ -71,7 +75,7 @@ struct Options {
 };
 
 // Options for a run whose checks read no pixels and no picture sizes.
-Options fast_options();
+RunOptions fast_options();
 
 class Game;
 using Step = BasicStep<Game>;
@@ -83,7 +87,7 @@ std::function<bool(Game&)> on(Screen s);
 // noted, and each frame is named by the screen it shows.
 class Game : public Runner {
   public:
-    explicit Game(Options options = {});
+    explicit Game(RunOptions options = {});
     ~Game() override;
 
     // Called at every present, after the frame reached the screen.
@@ -114,7 +118,7 @@ class Game : public Runner {
     std::string where() const override;
 
     // What happened.
-    const Options& options() const { return options_; }
+    const RunOptions& options() const { return options_; }
     std::vector<Event> events;
     std::map<std::string, int> loads; // per file name
     std::map<unsigned, long> rests;   // per duration
@@ -141,7 +145,7 @@ class Game : public Runner {
   private:
     void classify();
 
-    Options options_;
+    RunOptions options_;
     Screen screen_ = Screen::None;
     std::vector<Draw> frame_draws_, shown_draws_;
     Script<Game> script_;
@@ -177,7 +181,8 @@ const std::multiset<std::string>& long_lived();
 
 // Plays a game with these options and hook in a death test's child, and
 // ends the child with status 0 when the game returns.
-[[noreturn]] void play_and_exit(const Options& options, std::function<void(Game&)> on_frame = {});
+[[noreturn]] void play_and_exit(const RunOptions& options,
+                                std::function<void(Game&)> on_frame = {});
 
 // The repository's root, where the committed pictures live.
 std::string source_dir();

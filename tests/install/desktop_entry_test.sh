@@ -7,10 +7,7 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
-command -v desktop-file-validate >/dev/null || {
-    echo "SKIP: desktop-file-validate is missing (package desktop-file-utils)"
-    exit 77
-}
+need_programs desktop-file-validate
 work_folder install-desktop-entry
 install_game "$cmake" "$build"
 entry="$prefix/share/applications/rumo-a-praia.desktop"

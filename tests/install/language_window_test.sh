@@ -5,6 +5,7 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
+need_programs xdotool import
 in_private_display "$@"
 without_locale
 work_folder install-language-window

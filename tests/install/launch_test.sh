@@ -5,6 +5,7 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
+need_programs xdotool import
 without_locale
 in_private_display "$@"
 work_folder install-launch

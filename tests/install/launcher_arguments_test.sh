@@ -17,7 +17,6 @@ cat >"$prefix/lib/games/rumo-a-praia/rumo-a-praia" <<'EOF_STAND_IN'
 exit 7
 EOF_STAND_IN
 
-failures=0
 # DISPLAY (empty: unset) | the arguments, as a shell reads them
 while IFS='|' read -r display args; do
     eval "set -- $args"
@@ -34,9 +33,8 @@ while IFS='|' read -r display args; do
     )
     got=$(cat "$work/record" 2>/dev/null)
     if [ "$status" -ne 7 ] || [ "$got" != "$expected" ]; then
-        echo "FAIL: DISPLAY=${display:-unset}, $args: status $status (expected 7), the game got:" \
-            "$(tr '\n' ' ' <<<"$got")expected $(tr '\n' ' ' <<<"$expected")" >&2
-        failures=$((failures + 1))
+        soft_fail "DISPLAY=${display:-unset}, $args: status $status (expected 7), the game got:" \
+            "$(tr '\n' ' ' <<<"$got")expected $(tr '\n' ' ' <<<"$expected")"
     fi
 done <<'EOF_CASES'
 :99|--fps 200
@@ -46,5 +44,5 @@ done <<'EOF_CASES'
 :99|'two words' '' '*' --fps=5 -h
 |'two words' '' '*' --fps=5 -h
 EOF_CASES
-[ "$failures" -eq 0 ] || fail "$failures launches lost or changed the game's arguments or status"
+end_checks "$failures launches lost or changed the game's arguments or status"
 echo "every argument reached the game as given, with a display and without; its status came back"

@@ -42,7 +42,7 @@ while IFS= read -r -d '' page; do
 done < <(find "$man" -name rumo-a-praia.6 -print0)
 [ "$translated" -ge 1 ] || fail "no translated manual page installed"
 
-# As the README says: man follows the messages' locale and reads no
+# As docs/playing.md says: man follows the messages' locale and reads no
 # LANGUAGE; -L picks a language in any locale.
 # environment | man's options | the page man shows
 while IFS='|' read -r environment options expected; do

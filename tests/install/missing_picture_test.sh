@@ -4,6 +4,7 @@
 set -u
 cmake=$1 build=$2
 source "$(dirname "$0")/common.sh"
+need_programs xdotool xmessage
 without_locale
 in_private_display "$@"
 work_folder install-missing-picture

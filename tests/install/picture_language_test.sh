@@ -35,7 +35,6 @@ cases=(
     "pt|LANG=en_US.UTF-8 LANGUAGE=C:en"
     "en|LANG=en_US.UTF-8 LANGUAGE=*"
 )
-failures=0
 check() {
     local want=$1 env_words=$2 got expected
     # shellcheck disable=SC2086 # the environment is a list of words, unglobbed
@@ -47,8 +46,7 @@ check() {
     esac
     expected=$(readlink -f "$expected")
     if [ "$got" != "$expected" ]; then
-        echo "FAIL: ${env_words:-no locale}: started in $got, not $expected ($want)" >&2
-        failures=$((failures + 1))
+        soft_fail "${env_words:-no locale}: started in $got, not $expected ($want)"
     fi
 }
 # Started from a folder where a wildcard in LANGUAGE would match a name.
@@ -61,7 +59,7 @@ done
 rm -r "$data/en"
 check pt "LANG=en_US.UTF-8"
 
-[ "$failures" -eq 0 ] || fail "$failures of $((${#cases[@]} + 1)) choices wrong"
+end_checks "$failures of $((${#cases[@]} + 1)) choices wrong"
 
 # Without its data folder the launcher says so in the player's language:
 # the catalog's line through gettext's command, English without a catalog.

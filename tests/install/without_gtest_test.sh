@@ -1,5 +1,5 @@
 #!/bin/bash
-# README's Install commands in a clean checkout on a machine without
+# The install commands of docs/install.md in a clean checkout on a machine without
 # GoogleTest (CMake told not to find it): the configure passes with the tests
 # left out, the game builds and installs, and the installed game answers.
 set -u

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-namespace harness {
+namespace runner {
 
 const char* screen_name(Screen s) {
     switch (s) {
@@ -141,4 +141,4 @@ bool Runner::run() {
     return stopped_by.empty();
 }
 
-} // namespace harness
+} // namespace runner

@@ -22,7 +22,7 @@ class Menu;
 class Jogo;
 class Mapa1;
 
-namespace harness {
+namespace runner {
 
 enum class Screen { None, Root, Credits, Dialog, Level1, Level2, Level3 };
 const char* screen_name(Screen s);
@@ -224,4 +224,4 @@ class ScriptedRunner : public Runner {
 // Steps that end after n frames.
 std::function<bool(Runner&)> frames(long n);
 
-} // namespace harness
+} // namespace runner

@@ -16,6 +16,37 @@ fail() {
     exit 1
 }
 
+# A check that fails but lets the script go on to the next one: says why,
+# as fail does, and counts it in $failures; end_checks ends the script.
+failures=0
+soft_fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Status 1 when a soft check failed, with $* or their number.
+# shellcheck disable=SC2120 # the message is optional
+end_checks() {
+    [ "$failures" -eq 0 ] || fail "${*:-$failures checks failed}"
+}
+
+# Skips the test (status 77, CTest's SKIP_RETURN_CODE) unless every
+# program named is on the PATH.
+need_programs() {
+    for program; do
+        command -v "$program" >/dev/null && continue
+        echo "SKIP: $program is missing (scripts/setup.sh --tests installs it)"
+        exit 77
+    done
+}
+
+# Every script starts in C.UTF-8 whatever the developer's locale, as CTest
+# starts every test, so that the game it runs speaks English; a test of
+# languages sets its own. The list is CTest's too.
+while IFS= read -r variable; do unset "$variable"; done <"$tools/locale_variables"
+LANG=C.UTF-8
+export LANG
+
 work=""
 game_pid=""
 status="" # of the last program waited for
@@ -41,6 +72,7 @@ under_xvfb() {
 in_private_display() {
     [ -z "$work" ] || fail "in_private_display after work_folder would leave $work behind"
     under_xvfb && return 0
+    need_programs Xvfb
     if [ -n "${BASH_VERSION:-}" ]; then
         exec "$tools/with-xvfb" bash "$0" "$@"
     fi

@@ -51,12 +51,6 @@ help[en]='^usage: rumo-a-praia \[--fps N\]'
 error[en]='^rumo-a-praia: --fps takes a whole number from 1 to 1000, not "abc"; usage: rumo-a-praia \[--fps N\]'
 picture[en]='^rumo-a-praia: cannot use picture "Arquivos//Imagens//[^"]*": missing\. The game looked for /'
 
-failures=0
-check() {
-    echo "FAIL: $case: $1" >&2
-    failures=$((failures + 1))
-}
-
 # catalogs | environment | language
 while IFS='|' read -r catalogs environment language; do
     case="${environment:-no locale} (catalogs $catalogs)"
@@ -67,30 +61,30 @@ while IFS='|' read -r catalogs environment language; do
 
     "${run[@]}" --help >"$work/out" 2>"$work/err"
     head -n 1 "$work/out" | grep -Eq "${help[$language]}" ||
-        check "--help is not in $language: $(head -n 1 "$work/out") $(cat "$work/err")"
+        soft_fail "$case: --help is not in $language: $(head -n 1 "$work/out") $(cat "$work/err")"
     "${run[@]}" --version >"$work/out" 2>&1
-    [ "$(cat "$work/out")" = "rumo-a-praia $version" ] || check "--version: $(cat "$work/out")"
+    [ "$(cat "$work/out")" = "rumo-a-praia $version" ] || soft_fail "$case: --version: $(cat "$work/out")"
     "${run[@]}" --fps abc >/dev/null 2>"$work/err"
-    grep -Eq "${error[$language]}" "$work/err" || check "usage error not in $language: $(cat "$work/err")"
+    grep -Eq "${error[$language]}" "$work/err" || soft_fail "$case: usage error not in $language: $(cat "$work/err")"
 
     rm -f "$work/box"
     start_game "$work/empty folder" "${run[@]}"
     if ! wait_game 60000; then
-        check "still running 60 s after its start, with no picture to show"
+        soft_fail "$case: still running 60 s after its start, with no picture to show"
         end_game 5000
     elif [ "$status" -ne 1 ]; then
-        check "status $status after the picture message, expected 1"
+        soft_fail "$case: status $status after the picture message, expected 1"
     fi
     cp "$work/game.err" "$work/err"
     grep -Eq "${picture[$language]}" "$work/err" ||
-        check "picture message not in $language: $(cat "$work/err")"
+        soft_fail "$case: picture message not in $language: $(cat "$work/err")"
     # The box shows Latin-1, which the library writes for it, one character
     # a byte: the words of the stderr line, in lines of at most 80.
     box=$(iconv -f ISO-8859-1 -t UTF-8 "$work/box" 2>/dev/null)
     [ "$(sed 's/^rumo-a-praia: //' "$work/err" | tr -d ' \n')" = "$(printf '%s' "$box" | tr -d ' \n')" ] ||
-        check "the message box says otherwise: $box"
+        soft_fail "$case: the message box says otherwise: $box"
     LC_ALL=C awk 'length($0) > 80 { exit 1 }' "$work/box" ||
-        check "the message box has a line longer than 80 characters: $box"
+        soft_fail "$case: the message box has a line longer than 80 characters: $box"
     echo "$case: $language"
 done <<EOF_CASES
 installed|LANGUAGE=pt_BR LANG=en_US.UTF-8|pt
@@ -112,5 +106,5 @@ removed|LANG=pt_BR.UTF-8|en
 not a folder|LANG=pt_BR.UTF-8|en
 cut short|LANGUAGE=pt_BR LC_ALL=pt_BR.UTF-8|en
 EOF_CASES
-[ "$failures" -eq 0 ] || fail "$failures checks failed"
+end_checks
 echo "every case in its language"
