@@ -45,6 +45,8 @@ void refuse_unless_it_fits() {
                     kWidth * scale, kHeight * scale, scale, w, h, largest);
     std::fprintf(stderr, "rumo-a-praia: %s\n", text.c_str());
     allegro_message("%s", GerenciadorGrafico::box_text({text}).c_str());
+    // A box taken down by an end signal leaves the end to that signal.
+    hold_if_ending();
     std::exit(2);
 }
 

@@ -2,10 +2,10 @@
 """SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game quietly with status 128 +
 the signal's number, nothing on stderr, at every moment: 20 moments spread
 over the first 100 ms after exec, right after the first frame, in the root
-menu's loop, in play, with the message box up (which must go too) and while
-the X server does not answer. A signal ignored from the start (nohup) stays
-ignored. Each signal is sent at a moment the test has seen come; a moment
-that never comes fails.
+menu's loop, in play, with a message box up (a missing picture's or a refused
+scale's, which must go too) and while the X server does not answer. A signal
+ignored from the start (nohup) stays ignored. Each signal is sent at a moment
+the test has seen come; a moment that never comes fails.
 
 The box's runs preload HOLD_KILL, which holds the signal thread for a
 moment after it has taken the box down and before it ends the game.
@@ -255,10 +255,22 @@ def box_windows():
     return found.stdout.split()
 
 
-def box_up(setup, sig):
-    """A picture is missing: the game shows its message box and waits. Run
-    alone on the display, so that the one box there is this game's."""
-    run = Run(setup, sig, "with the message box up", data=setup.no_beach, held=True)
+# What puts a box up: a missing picture, with the window open, or a scale
+# the screen cannot hold, before it opens; and a word of its stderr line.
+BOXES = {
+    "picture": dict(data="no_beach", args=(), said="Praia1.bmp"),
+    "scale": dict(data="data", args=("--scale", "4"), said="--scale 4"),
+}
+
+
+def box_up(setup, sig, cause):
+    """The game shows a message box and waits. Run alone on the display, so
+    that the one box there is this game's."""
+    box = BOXES[cause]
+    run = Run(
+        setup, sig, f"with the {cause} message box up", args=box["args"],
+        data=getattr(setup, box["data"]), held=True,
+    )  # fmt: skip
     boxes = []
 
     def box_shows():
@@ -276,8 +288,8 @@ def box_up(setup, sig):
     # The line on stderr came before the box; the signal must add nothing.
     with open(run.err) as f:
         said = f.read()
-    if "Praia1.bmp" not in said:
-        raise Failure(f"{run.name()}: stderr does not name Praia1.bmp: {said}")
+    if box["said"] not in said:
+        raise Failure(f"{run.name()}: stderr does not name {box['said']}: {said}")
     open(run.err, "w").close()
     ended = run.end()
     # The box's process first, then its window: a loaded X server may take
@@ -345,7 +357,8 @@ def main():
             # One window at a time on the display, for the keys and the box.
             for s in SIGNALS:
                 attempt(in_play, setup, s)
-                attempt(box_up, setup, s)
+                for cause in BOXES:
+                    attempt(box_up, setup, s, cause)
             done("play and message box runs")
             os.kill(server, signal.SIGSTOP)
             try:
