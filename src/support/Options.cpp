@@ -95,8 +95,7 @@ const char* option_value(const std::string& name, int argc, char** argv, int& i,
 } // namespace
 
 Options read_options(int argc, char** argv) {
-    int rate = 0, scale = 1;
-    bool gamepads = false, desktop = false;
+    Options options{-1, 0};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -108,40 +107,30 @@ Options read_options(int argc, char** argv) {
             std::printf(_("rumo-a-praia %s\n"), RUMO_VERSION);
             return {0, 0};
         }
-        if (arg == "--fps" || arg.rfind("--fps=", 0) == 0) {
-            const char* value = nullptr;
-            if (arg == "--fps") {
-                if (i + 1 >= argc) return usage_error(_("--fps needs a number of frames a second"));
-                value = argv[++i];
-            } else {
-                value = argv[i] + 6;
-            }
-            if (!parse_number(value, 1000, rate))
+        bool missing = false;
+        if (const char* value = option_value("--fps", argc, argv, i, missing)) {
+            if (!parse_number(value, 1000, options.frame_rate))
                 return usage_error(
                     format_text(_("--fps takes a whole number from 1 to 1000, not \"%s\""), value));
             continue;
         }
-        if (arg == "--gamepads") {
-            gamepads = true;
-            continue;
-        }
-        if (arg == "--desktop") {
-            desktop = true;
-            continue;
-        }
-        bool missing = false;
+        if (missing) return usage_error(_("--fps needs a number of frames a second"));
         if (const char* value = option_value("--scale", argc, argv, i, missing)) {
-            if (!parse_number(value, 4, scale))
+            if (!parse_number(value, 4, options.scale))
                 return usage_error(
                     format_text(_("--scale takes a whole number from 1 to 4, not \"%s\""), value));
             continue;
         }
         if (missing) return usage_error(_("--scale needs a whole number from 1 to 4"));
+        if (arg == "--gamepads") {
+            options.gamepads = true;
+            continue;
+        }
+        if (arg == "--desktop") {
+            options.desktop = true;
+            continue;
+        }
         return usage_error(format_text(_("unknown option \"%s\""), arg.c_str()));
     }
-    Options options{-1, rate};
-    options.gamepads = gamepads;
-    options.desktop = desktop;
-    options.scale = scale;
     return options;
 }
