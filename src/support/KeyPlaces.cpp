@@ -3,33 +3,38 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <allegro.h>
 #include <cstring>
 #include <utility>
 
 namespace {
 struct Place {
     const char* name;
-    int us_key; // the library's KEY_* number; this library cannot include its header
+    int us_key; // the library's KEY_* of the US key there
     int evdev_keycode;
 };
 
-// KEY_A is 1 ... KEY_Z 26, KEY_0 27 ... KEY_9 36.
 const Place kPlaces[] = {
-    {"TLDE", 60, 49}, {"AE01", 28, 10}, {"AE02", 29, 11}, {"AE03", 30, 12}, {"AE04", 31, 13},
-    {"AE05", 32, 14}, {"AE06", 33, 15}, {"AE07", 34, 16}, {"AE08", 35, 17}, {"AE09", 36, 18},
-    {"AE10", 27, 19}, {"AE11", 61, 20}, {"AE12", 62, 21},
+    {"TLDE", KEY_TILDE, 49},      {"AE01", KEY_1, 10},         {"AE02", KEY_2, 11},
+    {"AE03", KEY_3, 12},          {"AE04", KEY_4, 13},         {"AE05", KEY_5, 14},
+    {"AE06", KEY_6, 15},          {"AE07", KEY_7, 16},         {"AE08", KEY_8, 17},
+    {"AE09", KEY_9, 18},          {"AE10", KEY_0, 19},         {"AE11", KEY_MINUS, 20},
+    {"AE12", KEY_EQUALS, 21},
 
-    {"AD01", 17, 24}, {"AD02", 23, 25}, {"AD03", 5, 26},  {"AD04", 18, 27}, {"AD05", 20, 28},
-    {"AD06", 25, 29}, {"AD07", 21, 30}, {"AD08", 9, 31},  {"AD09", 15, 32}, {"AD10", 16, 33},
-    {"AD11", 65, 34}, {"AD12", 66, 35},
+    {"AD01", KEY_Q, 24},          {"AD02", KEY_W, 25},         {"AD03", KEY_E, 26},
+    {"AD04", KEY_R, 27},          {"AD05", KEY_T, 28},         {"AD06", KEY_Y, 29},
+    {"AD07", KEY_U, 30},          {"AD08", KEY_I, 31},         {"AD09", KEY_O, 32},
+    {"AD10", KEY_P, 33},          {"AD11", KEY_OPENBRACE, 34}, {"AD12", KEY_CLOSEBRACE, 35},
 
-    {"AC01", 1, 38},  {"AC02", 19, 39}, {"AC03", 4, 40},  {"AC04", 6, 41},  {"AC05", 7, 42},
-    {"AC06", 8, 43},  {"AC07", 10, 44}, {"AC08", 11, 45}, {"AC09", 12, 46}, {"AC10", 68, 47},
-    {"AC11", 69, 48}, {"BKSL", 70, 51},
+    {"AC01", KEY_A, 38},          {"AC02", KEY_S, 39},         {"AC03", KEY_D, 40},
+    {"AC04", KEY_F, 41},          {"AC05", KEY_G, 42},         {"AC06", KEY_H, 43},
+    {"AC07", KEY_J, 44},          {"AC08", KEY_K, 45},         {"AC09", KEY_L, 46},
+    {"AC10", KEY_COLON, 47},      {"AC11", KEY_QUOTE, 48},     {"BKSL", KEY_BACKSLASH, 51},
 
-    {"LSGT", 71, 94}, {"AB01", 26, 52}, {"AB02", 24, 53}, {"AB03", 3, 54},  {"AB04", 22, 55},
-    {"AB05", 2, 56},  {"AB06", 14, 57}, {"AB07", 13, 58}, {"AB08", 72, 59}, {"AB09", 73, 60},
-    {"AB10", 74, 61},
+    {"LSGT", KEY_BACKSLASH2, 94}, {"AB01", KEY_Z, 52},         {"AB02", KEY_X, 53},
+    {"AB03", KEY_C, 54},          {"AB04", KEY_V, 55},         {"AB05", KEY_B, 56},
+    {"AB06", KEY_N, 57},          {"AB07", KEY_M, 58},         {"AB08", KEY_COMMA, 59},
+    {"AB09", KEY_STOP, 60},       {"AB10", KEY_SLASH, 61},
 };
 
 const Place* place_named(const std::string& name) {
@@ -62,8 +67,8 @@ std::vector<KeyName> read_key_names() {
 
 std::string key_places_section(const std::vector<KeyName>& names) {
     std::vector<std::pair<int, int>> pins; // keycode, KEY_*
-    for (const KeyName& key : names)
-        if (const Place* p = place_named(key.name)) pins.emplace_back(key.keycode, p->us_key);
+    for (const KeyName& named : names)
+        if (const Place* p = place_named(named.name)) pins.emplace_back(named.keycode, p->us_key);
     if (pins.empty())
         for (const Place& p : kPlaces)
             pins.emplace_back(p.evdev_keycode, p.us_key);
