@@ -54,6 +54,11 @@ stop() {
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
 trap 'stop; exit 129' HUP
+# The machine's SysV shared memory segments, counted before and after: a
+# game that leaves its screen's behind holds it until the machine restarts
+# (the tests that run the game check each run's own).
+segments() { awk 'NR > 1' /proc/sysvipc/shm 2>/dev/null | wc -l; }
+segments_before=$(segments)
 start=$(date +%s)
 "$root/scripts/lint.sh" &
 lint=$!
@@ -80,6 +85,7 @@ for pass in $passes; do
     [ ! -f "$failures" ] || cat "$failures"
 done
 took="$(($(date +%s) - start)) s"
+echo "test: SysV shared memory segments on the machine: $segments_before before, $(segments) after"
 if [ -n "$failed" ]; then
     echo "test: FAILED:$failed ($took)"
     exit 1

@@ -10,6 +10,7 @@
 #else
 #include "DesktopWindow.h"
 
+#include <sys/shm.h>
 #include <xalleg.h>
 #endif
 
@@ -50,6 +51,19 @@ void refuse_unless_it_fits() {
     std::exit(2);
 }
 
+#ifndef _WIN32
+// The library's screen is a SysV segment that only allegro_exit removes, and
+// the quiet ends leave by _exit: marked now, it goes with the last process
+// that has it attached, however the game ends. Only once the X server holds
+// it too: outside Linux a segment marked for removal takes no new attachment.
+void remove_screen_segment_with_the_game() {
+    if (!_xwin.use_shm) return;
+    shmid_ds segment{};
+    if (shmctl(_xwin.shminfo.shmid, IPC_STAT, &segment) != 0 || segment.shm_nattch < 2) return;
+    shmctl(_xwin.shminfo.shmid, IPC_RMID, nullptr);
+}
+#endif
+
 BITMAP* make_wide(int depth) {
     BITMAP* b = create_bitmap_ex(depth, kWidth * scale, kHeight * scale);
     if (!b) GerenciadorGrafico::fail(_("not enough memory for the scaled window"));
@@ -73,6 +87,9 @@ void name_window() {
 int open_window() {
     refuse_unless_it_fits();
     const int status = set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWidth * scale, kHeight * scale, 0, 0);
+#ifndef _WIN32
+    if (status == 0) remove_screen_segment_with_the_game();
+#endif
     if (status != 0 || !desktop) return status;
     set_window_title(kName);
     set_close_button_callback(close_requested);

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <string>
+#include <sys/shm.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +93,25 @@ int kill_children() {
     return killed;
 }
 
+// The window marks its shared memory for removal once it is open; a quiet
+// end while it opens would leave the segment for ever. System calls only:
+// this runs in a signal handler too.
+void remove_own_segments() {
+    const pid_t self = getpid();
+    shm_info info;
+    const int last = shmctl(0, SHM_INFO, reinterpret_cast<shmid_ds*>(&info));
+    for (int index = 0; index <= last; ++index) {
+        shmid_ds segment;
+        const int id = shmctl(index, SHM_STAT, &segment);
+        if (id >= 0 && segment.shm_cpid == self) shmctl(id, IPC_RMID, nullptr);
+    }
+}
+
+[[noreturn]] void end_now(int status) {
+    remove_own_segments();
+    _exit(status);
+}
+
 // Set by the signal thread before it takes the box down: the thread whose
 // box then returns must not end the game before the signal thread does.
 std::atomic<bool> ending{false};
@@ -107,12 +127,12 @@ void* wait_for_end(void*) {
             if (sig == kCloseSignal && kill_children() > 0) continue;
             ending.store(true);
             kill_children();
-            _exit(sig == kCloseSignal ? 0 : 128 + sig);
+            end_now(sig == kCloseSignal ? 0 : 128 + sig);
         }
     }
 }
 
-extern "C" void end_on_signal(int sig) { _exit(sig == kCloseSignal ? 0 : 128 + sig); }
+extern "C" void end_on_signal(int sig) { end_now(sig == kCloseSignal ? 0 : 128 + sig); }
 
 void end_on_signals() {
     struct sigaction action;
@@ -134,7 +154,7 @@ extern "C" int end_on_lost_display(Display* display) {
     const char* name = display ? DisplayString(display) : "";
     write_err(name, std::strlen(name));
     write_err(lost_after);
-    _exit(1);
+    end_now(1);
 }
 
 void translate_lost_display() {

@@ -3,7 +3,9 @@
 // Replaces the ways the library ends the process from outside: its signal
 // handlers print a line and abort (a core dump for a Ctrl+C), and Xlib's
 // default for a lost display calls exit(), whose exit hooks can deadlock on
-// the library's locks.
+// the library's locks. Each quiet end below first marks for removal the
+// SysV shared memory the process made (the library's screen), which
+// nothing else would remove once the process has gone.
 
 // The first thing main does, before any other thread exists: blocks SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT, so that every thread started later (the

@@ -547,6 +547,7 @@ class Session:
         self.kept = os.path.abspath(shots)
         self.shots = run_folder(self.kept)
         self.game = self.input = None
+        self.started = []  # (pid, time) of every game run
         self.game_thread = None
         self.home = tempfile.mkdtemp(prefix="e2e-home-")
         self.output = open(os.path.join(self.home, "output"), "w+b")
@@ -573,12 +574,20 @@ class Session:
             self.output.close()
             shutil.rmtree(self.home, ignore_errors=True)
             publish(self.shots, self.kept)
+        # However each run ended, even killed, it leaves no shared memory.
+        left = {pid: game_run.segments_left(pid, t) for pid, t in self.started}
+        left = {pid: ids for pid, ids in left.items() if ids}
+        if left and not exc[0]:
+            raise Failure(f"SysV shared memory left by the game (pid: segment ids): {left}")
+        if left:
+            log("SysV shared memory left by the game (pid: segment ids):", left)
         return False
 
     def env(self):
         return {"DISPLAY": self.display, "PATH": "/usr/bin:/bin", "HOME": self.home}
 
     def start_game(self, *args):
+        started = time.time()
         self.game = subprocess.Popen(
             [self.game_path, *args],
             cwd=self.pictures,
@@ -587,6 +596,7 @@ class Session:
             stderr=subprocess.STDOUT,
             preexec_fn=_die_with_parent,
         )
+        self.started.append((self.game.pid, started))
         log("game pid", self.game.pid)
         return self.game
 

@@ -3,9 +3,10 @@
 the signal's number, nothing on stderr, at every moment: 20 moments spread
 over the first 100 ms after exec, right after the first frame, in the root
 menu's loop, in play, with a message box up (a missing picture's or a refused
-scale's, which must go too) and while the X server does not answer. A signal
-ignored from the start (nohup) stays ignored. Each signal is sent at a moment
-the test has seen come; a moment that never comes fails.
+scale's, which must go too) and while the X server does not answer, and
+leave no SysV shared memory behind. A signal ignored from the start (nohup)
+stays ignored. Each signal is sent at a moment the test has seen come; a
+moment that never comes fails.
 
 The box's runs preload HOLD_KILL, which holds the signal thread for a
 moment after it has taken the box down and before it ends the game.
@@ -75,6 +76,7 @@ class Run:
             env.update(RUMO_BENCH_LOG=self.log, RUMO_BENCH_EVERY="8", LD_PRELOAD=setup.preload)
         if held:
             env.update(LD_PRELOAD=setup.hold_preload)
+        self.started = time.time()
         with open(self.err, "wb") as err:
             # Popen returns once the exec has succeeded: time 0 of start-up.
             self.game = subprocess.Popen(
@@ -128,6 +130,9 @@ class Run:
             err = f.read()
         if err:
             raise Failure(f"{self.name()}: stderr: {err.strip()}")
+        left = game_run.segments_left(self.game.pid, self.started)
+        if left:
+            raise Failure(f"{self.name()}: SysV shared memory left behind: {left}")
         if status == 128 + self.sig:
             return "by the game"
         if status == -self.sig and early_ok and not main_ran:

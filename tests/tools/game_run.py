@@ -1,6 +1,6 @@
 """What the Python tests that run the game share: their private display, the
-game's own thread and the system call it is in, and the preload a
-sanitizer build needs.
+game's own thread and the system call it is in, the preload a sanitizer
+build needs, and the shared memory a game left behind.
 """
 
 import os
@@ -80,3 +80,23 @@ def preload(game, *libraries):
         if words and words[0].startswith("libasan.so"):
             found.insert(0, words[2])
     return " ".join(found)
+
+
+# SHM_DEST in the mode /proc/sysvipc/shm shows: the segment goes with its
+# last attachment.
+_SHM_DEST = 0o1000
+
+
+def segments_left(pid, since):
+    """The SysV shared memory segments that process `pid`, started at `since`
+    (time.time()), made and nothing marked for removal: once it has ended,
+    segments that stay until the machine restarts."""
+    left = []
+    with open("/proc/sysvipc/shm") as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            shmid, mode, creator, changed = fields[1], int(fields[2], 8), fields[4], fields[13]
+            if int(creator) == pid and int(changed) >= int(since) and not mode & _SHM_DEST:
+                left.append(int(shmid))
+    return left

@@ -52,11 +52,15 @@ game_pid=""
 status="" # of the last program waited for
 on_exit="" # a function of the caller's, run on the way out before $work goes
 
+segments_leaked="" # SysV shared memory a program of start_game's left
+
 # shellcheck disable=SC2317 # run by the EXIT trap
 leave_nothing() {
+    leaving=$?
     [ -z "$game_pid" ] || end_game 5000
     [ -z "$on_exit" ] || "$on_exit"
     [ -z "$work" ] || rm -rf "$work"
+    if [ -n "$segments_leaked" ] && [ "$leaving" -eq 0 ]; then exit 1; fi
 }
 trap leave_nothing EXIT
 trap 'exit 1' INT TERM HUP
@@ -123,9 +127,21 @@ start_game() {
     fi
     start_folder=$1
     shift
+    game_started=$(date +%s)
     (cd "$start_folder" && exec setpriv --pdeathsig KILL -- "$@") \
         >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
+}
+
+# The SysV shared memory segments that process $1, started at $2 (seconds
+# since the epoch), made and nothing marked for removal (SHM_DEST, 01000 in
+# the mode): once it has ended, they stay until the machine restarts.
+segments_left() {
+    awk -v pid="$1" -v since="$2" 'NR > 1 && $5 == pid && $14 >= since {
+        mode = 0
+        for (i = 1; i <= length($3); i++) mode = mode * 8 + substr($3, i, 1)
+        if (int(mode / 512) % 2 == 0) printf "%s ", $2
+    }' /proc/sysvipc/shm
 }
 
 # Whether $game_pid still runs; a zombie has ended.
@@ -170,9 +186,16 @@ wait_for() {
 }
 
 # Collects the ended program's status into $status.
+# However it ended, it must have left no shared memory: that fails the
+# script once it ends, with a line at once.
 reap_game() {
     # shellcheck disable=SC2034 # read by the callers
     if wait "$game_pid"; then status=0; else status=$?; fi
+    left=$(segments_left "$game_pid" "$game_started")
+    if [ -n "$left" ]; then
+        echo "FAIL: process $game_pid left SysV shared memory: segments $left" >&2
+        segments_leaked="$segments_leaked $left"
+    fi
     game_pid=""
 }
 
