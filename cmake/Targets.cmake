@@ -1,9 +1,12 @@
 # Build functions shared by every target of the tree.
 
 # The warning set of every C++ target: the game, its tests, its tools and the
-# benchmarks.
+# benchmarks. The test passes and the Windows build turn RUMO_WERROR on, so
+# that a warning fails them instead of waiting in a log.
+option(RUMO_WERROR "Make every warning of the game's own targets an error" OFF)
 function(target_game_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion
+        $<$<BOOL:${RUMO_WERROR}>:-Werror>)
 endfunction()
 
 # The game's library calls that need a display, input or time. Wrapped at

@@ -20,7 +20,7 @@ mkdir -p "$tree"
 rm -f "$failures"
 
 start=$(date +%s)
-if ! { cmake -S "$root" -B "$tree" -DBUILD_TESTING=ON "$@" &&
+if ! { cmake -S "$root" -B "$tree" -DBUILD_TESTING=ON -DRUMO_WERROR=ON "$@" &&
     cmake --build "$tree" -j"$jobs"; } >"$log" 2>&1; then
     { echo "$name: the build failed; the end of $log:"; tail -n 40 "$log"; } >"$failures"
     echo "$name: the build failed"

@@ -26,7 +26,7 @@ start=$(date +%s)
 half=$(((jobs + 1) / 2))
 JOBS=$half RUMO_WINDOWS_TREE=$tree "$root/scripts/windows.sh" >"$tree/windows.log" 2>&1 &
 zip=$!
-{ cmake -S "$root" -B "$tree/native" -DBUILD_TESTING=OFF &&
+{ cmake -S "$root" -B "$tree/native" -DBUILD_TESTING=OFF -DRUMO_WERROR=ON &&
     cmake --build "$tree/native" -j"$half" --target rumo-a-praia; } >"$tree/native.log" 2>&1 &
 native=$!
 wait "$zip"

@@ -72,10 +72,12 @@ std::string colour_problem(unsigned index, u64 colours) {
 // Uncompressed 1, 4 and 8-bit rows: every pixel must name a colour the file gives.
 std::string check_indices(std::FILE* f, i64 w, i64 h, unsigned bits, u64 row_bytes, u64 colours) {
     if (colours >= (u64{1} << bits)) return "";
-    std::vector<unsigned char> row(row_bytes);
+    // The header's limits keep a row far below 4 GiB: it fits a 32-bit size_t.
+    const std::size_t width = static_cast<std::size_t>(w);
+    std::vector<unsigned char> row(static_cast<std::size_t>(row_bytes));
     for (i64 y = 0; y < h; ++y) {
         if (std::fread(row.data(), 1, row.size(), f) != row.size()) return _("unreadable");
-        for (i64 x = 0; x < w; ++x) {
+        for (std::size_t x = 0; x < width; ++x) {
             unsigned v;
             if (bits == 8) {
                 v = row[x];
