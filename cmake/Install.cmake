@@ -76,6 +76,7 @@ endforeach()
 # The staging copy is keyed by destination so that parallel installs of one
 # build tree do not overwrite each other's.
 install(CODE "set(rumo_desktop_in \"${RUMO_DESKTOP_TEMPLATE}\")
+    set(RUMO_DOOR_OPTIONS \"${RUMO_DOOR_OPTIONS}\")
     set(rumo_stage_root \"${PROJECT_BINARY_DIR}/install\")
     set(rumo_gamesdir \"${RUMO_INSTALL_GAMESDIR}\")
     set(rumo_applicationsdir \"${CMAKE_INSTALL_DATAROOTDIR}/applications\")")

@@ -73,6 +73,13 @@ set(RUMO_MESSAGE_LOCALES en ${RUMO_LOCALES})
 # The game run from the build tree reads these catalogs, so they come with it.
 add_custom_target(catalogs DEPENDS ${catalogs})
 add_dependencies(rumo-a-praia catalogs)
+# The Windows zip takes the catalogs alone, from the build tree, these and
+# no folder an older po/LINGUAS left there.
+list(JOIN RUMO_MESSAGE_LOCALES " " message_locales)
+file(CONFIGURE OUTPUT ${merge}/message-locales CONTENT "${message_locales}\n")
+if(WIN32)
+    return()
+endif()
 
 list(JOIN RUMO_LOCALES " " linguas)
 file(CONFIGURE OUTPUT ${merge}/LINGUAS CONTENT "${linguas}\n")

@@ -3,6 +3,8 @@
 #   C++ (every tracked .cpp and .h):  clang-format --dry-run --Werror
 #   shell scripts (.sh, or a sh/bash first line, whatever the name): shellcheck
 #   Python (.py, or a python first line): black --check, line length 100
+#   platform code (C++ under src/): no test of a platform's macro outside
+#     the platforms' folders, src/support/<platform>/
 # Each finding is printed with the tool that found it, then one count per
 # tool. Exit status 1 on any finding, 2 when a tool is missing
 # (scripts/setup.sh --tests installs them).
@@ -43,6 +45,16 @@ git ls-files -z | tr '\0' '\n' | while IFS= read -r f; do
     esac
 done
 
+# The game's C++ outside the platforms' folders: a platform's difference is a
+# file of the same name in each folder, never an #if (HACKING.md).
+git ls-files -z 'src/*.cpp' 'src/*.h' | tr '\0' '\n' | grep -v '^src/support/[^/]*/' >"$list/platform.files" || true
+# shellcheck disable=SC2317 # run by check, below
+platform_free() {
+    grep -n -E '^[[:space:]]*#[[:space:]]*(if|elif).*\b(_WIN32|_WIN64|WIN32|__MINGW32__|__MINGW64__|_MSC_VER|__CYGWIN__|__EMSCRIPTEN__|__linux__|__linux|linux|__unix__|__unix|unix|__APPLE__|__MACH__|__FreeBSD__|ALLEGRO_WINDOWS|ALLEGRO_UNIX|ALLEGRO_LINUX|ALLEGRO_MACOSX)\b' "$1" >"$list/platform.found" || return 0
+    sed "s|^|$1:|;s|\$| (a platform's code goes in src/support/<platform>/)|" "$list/platform.found"
+    return 1
+}
+
 # Runs one tool over a list of files, each finding line prefixed with the
 # tool's name; counts the files it finds fault with.
 check() {
@@ -66,9 +78,10 @@ check() {
 check clang-format "$list/clang-format.files" clang-format --dry-run --Werror
 check shellcheck "$list/shellcheck.files" shellcheck --external-sources
 check black "$list/black.files" black --check --quiet --line-length 100
+check platform "$list/platform.files" platform_free
 
 status=0
-for name in clang-format shellcheck black; do
+for name in clang-format shellcheck black platform; do
     n=$(cat "$list/$name.count")
     echo "lint: $name: $n of $(wc -l <"$list/$name.files") files with findings"
     [ "$n" -eq 0 ] || status=1

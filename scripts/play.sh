@@ -1,12 +1,13 @@
 #!/bin/sh
 # Sets everything up, builds the game in build-play and starts it from the
 # folder that holds Arquivos, where it finds its pictures. With no argument
-# it starts at the player's pace, --fps 200, with pads (--gamepads), in a
-# window the desktop knows as the game's (--desktop); arguments go to the game
-# as they are (./scripts/play.sh --help, --fps 60). The unpaced game, as
-# designed: build-play/rumo-a-praia, started from this folder. The game
-# speaks the player's language from the catalogs built beside it; the
-# pictures are the clone's, the Portuguese ones.
+# it starts as every door does (data/door-options): at the player's pace,
+# --fps 200, with pads (--gamepads), in a window the desktop knows as the
+# game's (--desktop); arguments go to the game as they are
+# (./scripts/play.sh --help, --fps 60). The unpaced game, as designed:
+# build-play/rumo-a-praia, started from this folder. The game speaks the
+# player's language from the catalogs built beside it; the pictures are the
+# Portuguese ones.
 #
 # RUMO_PLAY_GAME=PATH skips setup and build and starts that executable
 # instead, with the same arguments: how the tests run this script against
@@ -21,5 +22,7 @@ if [ -z "$game" ]; then
     game=$root/build-play/rumo-a-praia
 fi
 cd "$root"
-[ $# -gt 0 ] || set -- --fps 200 --gamepads --desktop
+# The doors' options: one line of words, split as such.
+# shellcheck disable=SC2046
+[ $# -gt 0 ] || set -- $(sed -n '/^[^#]/{p;q}' "$root/data/door-options")
 exec "$game" "$@"

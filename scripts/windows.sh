@@ -6,7 +6,7 @@
 #   2. fetches the library's source, Debian's allegro4.4 orig tarball, through
 #      apt with a private list of sources, and checks it against the sha256
 #      below; applies windows/allegro/*.patch and builds it as a static library;
-#   3. builds the game and its launcher against it, statically;
+#   3. builds the game, its launcher and the catalogs against it, statically;
 #   4. packs the .exe files (stripped as they are linked), both sets of
 #      pictures, the catalogs, the licences and the read-me files.
 # Each step is skipped when its result is there and up to date.
@@ -85,7 +85,8 @@ build_game() {
     # Debian's hardening flags are ELF linker options and glibc's fortify.
     if ! {
         cmake -S "$root" -B "$tree/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_HARDEN=OFF &&
+            -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_HARDEN=OFF \
+            -DRUMO_WERROR=ON &&
             cmake --build "$tree/game" -j"$jobs"
     } >"$tree/game-build.log" 2>&1; then
         tail -n 30 "$tree/game-build.log" >&2
@@ -114,13 +115,11 @@ pack() {
     cp "$root"/Arquivos/Imagens/*.bmp "$folder/Arquivos/Imagens/"
     cp "$root"/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
     cp "$root"/data/en/Arquivos/Imagens/*.bmp "$folder/en/Arquivos/Imagens/"
-    for language in en pt_BR pt; do
-        mkdir -p "$folder/locale/$language/LC_MESSAGES"
-        mo=$folder/locale/$language/LC_MESSAGES/rumo-a-praia.mo
-        case $language in
-        en) msgen "$root/po/rumo-a-praia.pot" | msgfmt -o "$mo" - ;;
-        *) msgfmt -o "$mo" "$root/po/pt_BR.po" ;;
-        esac
+    # The catalogs of po/LINGUAS, made by the build as Linux's are.
+    read -r locales <"$tree/game/po/message-locales"
+    for locale in $locales; do
+        mkdir -p "$folder/locale/$locale/LC_MESSAGES"
+        cp "$tree/game/locale/$locale/LC_MESSAGES/rumo-a-praia.mo" "$folder/locale/$locale/LC_MESSAGES/"
     done
     text_file "$root/windows/README.txt" "$folder/README.txt"
     text_file "$root/windows/LEIA-ME.txt" "$folder/LEIA-ME.txt"

@@ -2,9 +2,7 @@
 
 #include "EndHandlers.h"
 #include "Gamepads.h"
-#ifndef _WIN32
 #include "KeyPlaces.h"
-#endif
 #include "Picture.h"
 #include "Translation.h"
 #include "Window.h"
@@ -37,17 +35,6 @@ void report_no_display() {
                          .c_str());
 }
 
-// Player 2's keys are places on the keyboard, and the X driver would name
-// each key after its symbol in the layout: pin the places before the
-// keyboard starts. Headless runs have no X server to ask.
-// Windows' DirectInput keyboard reports keys by their place already.
-void pin_key_places() {
-#ifndef _WIN32
-    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return;
-    const std::string section = key_places_section(read_key_names());
-    override_config_data(section.data(), static_cast<int>(section.size()));
-#endif
-}
 } // namespace
 
 void GerenciadorGrafico::init() {

@@ -1,18 +1,11 @@
 #include "Window.h"
 
+#include "DesktopWindow.h"
 #include "EndHandlers.h"
 #include "GerenciadorGrafico.h"
+#include "ScreenSegment.h"
 #include "Translation.h"
 #include "WideRows.h"
-
-#ifdef _WIN32
-#include <winalleg.h>
-#else
-#include "DesktopWindow.h"
-
-#include <sys/shm.h>
-#include <xalleg.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -51,19 +44,6 @@ void refuse_unless_it_fits() {
     std::exit(2);
 }
 
-#ifndef _WIN32
-// The library's screen is a SysV segment that only allegro_exit removes, and
-// the quiet ends leave by _exit: marked now, it goes with the last process
-// that has it attached, however the game ends. Only once the X server holds
-// it too: outside Linux a segment marked for removal takes no new attachment.
-void remove_screen_segment_with_the_game() {
-    if (!_xwin.use_shm) return;
-    shmid_ds segment{};
-    if (shmctl(_xwin.shminfo.shmid, IPC_STAT, &segment) != 0 || segment.shm_nattch < 2) return;
-    shmctl(_xwin.shminfo.shmid, IPC_RMID, nullptr);
-}
-#endif
-
 BITMAP* make_wide(int depth) {
     BITMAP* b = create_bitmap_ex(depth, kWidth * scale, kHeight * scale);
     if (!b) GerenciadorGrafico::fail(_("not enough memory for the scaled window"));
@@ -79,33 +59,17 @@ void set_window_options(bool on_desktop, int window_scale) {
 }
 
 void name_window() {
-#ifndef _WIN32
-    if (desktop) xwin_set_window_name(kClass, kClass);
-#endif
+    if (desktop) name_desktop_window(kClass);
 }
 
 int open_window() {
     refuse_unless_it_fits();
     const int status = set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWidth * scale, kHeight * scale, 0, 0);
-#ifndef _WIN32
     if (status == 0) remove_screen_segment_with_the_game();
-#endif
     if (status != 0 || !desktop) return status;
     set_window_title(kName);
     set_close_button_callback(close_requested);
-#ifdef _WIN32
-    // The .exe's own icon; the library's window class has Windows' default.
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "rumo_icon");
-    if (icon) {
-        SendMessageA(win_get_window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageA(win_get_window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    }
-#else
-    // The window manager's is the outer of the library's two windows.
-    const Window managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
-    if (_xwin.display && managed)
-        set_desktop_properties(DisplayString(_xwin.display), managed, kName);
-#endif
+    dress_desktop_window(kName);
     return status;
 }
 

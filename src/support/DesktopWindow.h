@@ -1,8 +1,12 @@
 #pragma once
 
-// Gives the window `window` of X display `display` what a desktop needs to
-// show it as the game's: its name as UTF-8 (_NET_WM_NAME) and the icons the
-// package installs (_NET_WM_ICON). Through a connection of its own, so that
-// it never meets the library's locks; does nothing when the display does
-// not open.
-void set_desktop_properties(const char* display, unsigned long window, const char* name);
+// What a desktop needs to show the game's window as the game's (--desktop).
+
+// Right before allegro_init: the class the library creates its window with,
+// which the desktop matches to the game's entry (X11's WM_CLASS). Windows
+// matches programs by their .exe: nothing to do there.
+void name_desktop_window(const char* window_class);
+
+// Once the library's window is open: the game's icons, and on X11 its name
+// as UTF-8 (_NET_WM_NAME), which the library's title leaves out.
+void dress_desktop_window(const char* name);

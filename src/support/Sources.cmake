@@ -1,16 +1,25 @@
 # The support library's sources, the one list of them: read by its build
 # (CMakeLists.txt here) and by the fuzzers' own clang build (tests/fuzz/clang).
+# What a platform does its own way is a file of the same name in its folder,
+# linux/ (X11 and POSIX) or windows/, behind a header of the portable code.
+if(WIN32)
+    set(RUMO_PLATFORM windows)
+else()
+    set(RUMO_PLATFORM linux)
+endif()
 
 # The picture checker, and the translations it says why through.
-set(RUMO_CHECKER_SOURCES BmpCheck.cpp Translation.cpp)
+set(RUMO_CHECKER_SOURCES BmpCheck.cpp Translation.cpp ${RUMO_PLATFORM}/Translation.cpp)
 # The Windows build's .mo reader, built on Linux too for its tests.
 set(RUMO_CATALOG_SOURCES Catalog.cpp)
 set(RUMO_SUPPORT_SOURCES ${RUMO_CHECKER_SOURCES} ${RUMO_CATALOG_SOURCES}
     FramePacer.cpp Gamepads.cpp Options.cpp WideRows.cpp WordWrap.cpp)
+foreach(file BigStack Clock DesktopWindow EndHandlers KeyPlaces ScreenSegment)
+    list(APPEND RUMO_SUPPORT_SOURCES ${RUMO_PLATFORM}/${file}.cpp)
+endforeach()
 if(WIN32)
-    list(APPEND RUMO_SUPPORT_SOURCES windows/BigStack.cpp windows/EndHandlers.cpp)
-else()
-    list(APPEND RUMO_SUPPORT_SOURCES BigStack.cpp EndHandlers.cpp KeyPlaces.cpp DesktopWindow.cpp)
+    # The Windows helpers the launcher shares.
+    list(APPEND RUMO_SUPPORT_SOURCES windows/System.cpp)
 endif()
 foreach(list RUMO_CHECKER_SOURCES RUMO_CATALOG_SOURCES RUMO_SUPPORT_SOURCES)
     list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

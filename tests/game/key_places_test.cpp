@@ -1,7 +1,7 @@
 // The [xkeymap] section that puts player 2 on the W A S D places whatever
 // the layout, read back through the library's own configuration reader.
 
-#include "KeyPlaces.h"
+#include "linux/KeyPlaces.h"
 
 #include <allegro.h>
 #include <cerrno>

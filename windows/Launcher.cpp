@@ -1,18 +1,19 @@
 // The file a Windows player double-clicks: starts the game beside it as the
 // Linux doors do, at the player's pace with pads, a desktop's window and its
-// close button (--fps 200 --gamepads --desktop; arguments given replace
-// them), from the folder of the pictures in the player's language, with no
-// console window, and ends with the game's status. The game's .exe run by
-// itself is the game as designed: unpaced, Portuguese pictures.
+// close button (data/door-options; arguments given replace them), from the
+// folder of the pictures in the player's language, with no console window,
+// and ends with the game's status. The game's .exe run by itself is the game
+// as designed: unpaced, Portuguese pictures.
 
 #include "Translation.h"
+#include "windows/System.h"
 
 #include <filesystem>
 #include <string>
 #include <windows.h>
 
 namespace {
-const wchar_t* const kPlayersDoor = L"--fps 200 --gamepads --desktop";
+const wchar_t* const kPlayersDoor = L"" RUMO_DOOR_OPTIONS;
 
 // What follows the program's own name on the command line, as it was typed.
 std::wstring arguments() {

@@ -1,5 +1,7 @@
 #include "KeyPlaces.h"
 
+#include "../KeyPlaces.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -78,4 +80,10 @@ std::string key_places_section(const std::vector<KeyName>& names) {
     for (const auto& [keycode, us_key] : pins)
         text += "keycode" + std::to_string(keycode) + " = " + std::to_string(us_key) + "\n";
     return text;
+}
+
+void pin_key_places() {
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return;
+    const std::string section = key_places_section(read_key_names());
+    override_config_data(section.data(), static_cast<int>(section.size()));
 }

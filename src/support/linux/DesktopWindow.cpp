@@ -1,13 +1,18 @@
-#include "DesktopWindow.h"
+#include "../DesktopWindow.h"
 
 #include "WindowIcons.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <allegro.h>
 #include <cstring>
 #include <iterator>
 #include <vector>
+#include <xalleg.h>
 
+namespace {
+// Through a connection of its own, so that it never meets the library's
+// locks; does nothing when the display does not open.
 void set_desktop_properties(const char* display, unsigned long window, const char* name) {
     Display* x = XOpenDisplay(display);
     if (!x) return;
@@ -21,4 +26,16 @@ void set_desktop_properties(const char* display, unsigned long window, const cha
                     reinterpret_cast<const unsigned char*>(name),
                     static_cast<int>(std::strlen(name)));
     XCloseDisplay(x);
+}
+} // namespace
+
+void name_desktop_window(const char* window_class) {
+    xwin_set_window_name(window_class, window_class);
+}
+
+void dress_desktop_window(const char* name) {
+    // The window manager's is the outer of the library's two windows.
+    const Window managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+    if (_xwin.display && managed)
+        set_desktop_properties(DisplayString(_xwin.display), managed, name);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// The frame pacer's clock: nanoseconds on the system's monotonic clock, and
+// a wait until a time on it that a signal does not cut short.
+namespace frame_clock {
+using ns = std::int64_t;
+constexpr ns kSecond = 1'000'000'000;
+
+ns now();
+void sleep_until(ns deadline);
+} // namespace frame_clock
