@@ -215,6 +215,14 @@ TEST_F(PlayerContact, FlagsFromTheOtherPlayer) {
         {"one above the other, a pixel apart", 0,   0,   0,   178, false, false, NONE, NONE},
         {"overlapping corners",                100, 100, 150, 250, false, true,  {false, true, true, false},  {true, false, false, true}},
         {"far apart",                          0,   0,   400, 300, false, false, NONE, NONE},
+        // Edges that meet exactly touch, on each side and at each corner.
+        {"touching, the second one lower",     0,   0,   65,  100, false, false, {false, true, true, false},  {true, false, false, true}},
+        {"corners meet, the second lower right", 0, 0,   65,  177, false, false, {false, true, true, false},  {true, false, false, true}},
+        {"corners meet, the second lower left", 65, 0,   0,   177, false, false, {false, true, false, true},  {true, false, true, false}},
+        {"corners a column apart",             0,   0,   66,  177, false, false, NONE, NONE},
+        {"corners a row apart",                0,   0,   65,  178, false, false, NONE, NONE},
+        {"a lying boat's end on a side",       0,   0,   177, 0,   true,  false, {true, false, true, false},  {true, false, false, true}},
+        {"a lying boat's end a column apart",  0,   0,   178, 0,   true,  false, NONE, NONE},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -576,4 +576,32 @@ TEST_F(Level, FirstFramesShowTheSetUpAndTheFishKeepTheirPace) {
     EXPECT_EQ(first_change[2], 251);
 }
 
+// The sea the level sets up: a pixel a step, seven steps moving and eight
+// resting from the first frame of play.
+TEST_F(Level, TheSeaStartsOnItsRhythmAtAPixelAStep) {
+    Game game;
+    std::vector<int> ys;
+    auto sea_y = [&](Game&) {
+        for (const Draw& d : game.draws())
+            if (d.name == "mar.bmp") ys.push_back(d.dy);
+    };
+    game.script({
+        Step("play", {KEY_ENTER}, on(Screen::Level1), sea_y),
+        Step("the sea's first frames", {},
+             [&](Game& g) {
+                 sea_y(g);
+                 return ys.size() >= 31;
+             })
+            .within(40),
+        stop_here(),
+    });
+    game.play();
+    ASSERT_EQ(game.stopped_by, "done");
+    ASSERT_EQ(ys.front(), -1200);
+    std::string steps;
+    for (std::size_t i = 1; i < ys.size(); ++i)
+        steps += std::to_string(ys[i] - ys[i - 1]);
+    EXPECT_EQ(steps, "111111100000000111111100000000");
+}
+
 } // namespace
