@@ -155,6 +155,16 @@ TEST(BoxText, LinesOfAtMost80Characters) {
          {"/" + a80.substr(0, 70) + "/" + b20},
          "/" + a80.substr(0, 70) + "/\n" + b20 + "\n"},
         {"79 two-byte characters and a word", {e79 + " x"}, e79 + "\nx\n"},
+        {"a word over two lines long", {a80 + a80 + b20}, a80 + "\n" + a80 + "\n" + b20 + "\n"},
+        {"the rest of a cut word takes the next word",
+         {a80 + b20 + " word"},
+         a80 + "\n" + b20 + " word\n"},
+        {"a long word after a short one starts a line",
+         {"x " + a80 + b20},
+         "x\n" + a80 + "\n" + b20 + "\n"},
+        {"a long word of two-byte characters",
+         {e79 + "\u00e9\u00e9\u00e9"},
+         e79 + "\u00e9\n\u00e9\u00e9\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GerenciadorGrafico::box_text(c.parts), c.box) << c.what;
