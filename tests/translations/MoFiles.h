@@ -11,8 +11,10 @@
 
 using MoEntries = std::vector<std::pair<std::string, std::string>>;
 
+// With `tables_last` the two tables follow the strings, as the format allows
+// though msgfmt never writes it: the file then ends in a word, not a string.
 inline std::string mo_file(const MoEntries& entries, bool big_endian = false,
-                           std::uint32_t revision = 0) {
+                           std::uint32_t revision = 0, bool tables_last = false) {
     std::string out;
     auto word = [&](std::uint32_t w) {
         for (int i = 0; i < 4; ++i) {
@@ -21,8 +23,12 @@ inline std::string mo_file(const MoEntries& entries, bool big_endian = false,
         }
     };
     const auto n = static_cast<std::uint32_t>(entries.size());
-    const std::uint32_t originals = 28, translations = originals + 8 * n;
-    std::uint32_t at = translations + 8 * n;
+    std::uint32_t strings_size = 0;
+    for (const auto& entry : entries)
+        strings_size += static_cast<std::uint32_t>(entry.first.size() + entry.second.size() + 2);
+    const std::uint32_t originals = tables_last ? 28 + strings_size : 28;
+    const std::uint32_t translations = originals + 8 * n;
+    std::uint32_t at = tables_last ? 28 : translations + 8 * n;
     word(0x950412de);
     word(revision);
     word(n);
@@ -40,9 +46,10 @@ inline std::string mo_file(const MoEntries& entries, bool big_endian = false,
             strings += text;
             strings += '\0';
         }
+    if (tables_last) out += strings;
     for (std::uint32_t w : table)
         word(w);
-    return out + strings;
+    return tables_last ? out : out + strings;
 }
 
 // A small catalog as msgfmt sorts it: the header first, then a plural (the

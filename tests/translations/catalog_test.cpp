@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,73 @@ void put_word(std::string& file, std::size_t at, std::uint32_t w) {
 
 std::string text_or_null(const char* found) { return found ? found : "(none)"; }
 
+// One message of a .po file: the key a .mo looks it up by (the context and
+// the original, split by EOT) and its translation, a plural's first form.
+struct PoEntry {
+    std::string id, str;
+};
+
+// The text of a .po line's quoted string, its C escapes undone.
+std::string unquoted(const std::string& line) {
+    std::string out;
+    const std::size_t open = line.find('"'), close = line.rfind('"');
+    for (std::size_t i = open + 1; i < close; ++i) {
+        if (line[i] != '\\') {
+            out += line[i];
+            continue;
+        }
+        const char c = line[++i];
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+// The messages msgunfmt reads from the catalog at `mo`.
+std::vector<PoEntry> msgunfmt(const std::filesystem::path& mo) {
+    const std::string command = std::string(RUMO_MSGUNFMT) + " --no-wrap '" + mo.string() + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::vector<PoEntry> out;
+    std::string* field = nullptr;
+    std::string context, ignored;
+    char buffer[8192];
+    std::string line;
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (line.back() != '\n') continue;
+        if (line.rfind("msgctxt ", 0) == 0) {
+            context = unquoted(line);
+            field = &context;
+        } else if (line.rfind("msgid ", 0) == 0) {
+            out.push_back({});
+            if (!context.empty()) out.back().id = context + '\x04';
+            context.clear();
+            out.back().id += unquoted(line);
+            field = &out.back().id;
+        } else if (line.rfind("msgstr ", 0) == 0 || line.rfind("msgstr[0] ", 0) == 0) {
+            out.back().str = unquoted(line);
+            field = &out.back().str;
+        } else if (line.rfind("msgid_plural ", 0) == 0 || line.rfind("msgstr[", 0) == 0) {
+            field = &ignored;
+        } else if (line[0] == '"' && field) {
+            *field += unquoted(line);
+        }
+        line.clear();
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return out;
+}
+
 } // namespace
 
 TEST(Catalog, FindsEachMessageInEitherByteOrder) {
-    for (bool big_endian : {false, true}) {
-        SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
-        Catalog catalog;
-        ASSERT_TRUE(catalog.read(mo_file(sample_entries(), big_endian)));
-        // clang-format off
+    for (bool big_endian : {false, true})
+        for (bool tables_last : {false, true}) {
+            SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+            SCOPED_TRACE(tables_last ? "tables after the strings" : "tables first");
+            Catalog catalog;
+            ASSERT_TRUE(catalog.read(mo_file(sample_entries(), big_endian, 0, tables_last)));
+            // clang-format off
         const struct { const char* text; const char* want; } cases[] = {
             {"missing", "arquivo n\xc3\xa3o encontrado"},
             {"a boat",  "um barco"},  // a plural: found by its singular, its first form
@@ -34,12 +96,12 @@ TEST(Catalog, FindsEachMessageInEitherByteOrder) {
             {"absent",  nullptr},
             {"missin",  nullptr},
         };
-        // clang-format on
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.text);
-            EXPECT_EQ(text_or_null(catalog.find(c.text)), text_or_null(c.want));
+            // clang-format on
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.text);
+                EXPECT_EQ(text_or_null(catalog.find(c.text)), text_or_null(c.want));
+            }
         }
-    }
 }
 
 TEST(Catalog, ReadsTheGamesCatalogsAsMsgfmtWroteThem) {
@@ -52,6 +114,32 @@ TEST(Catalog, ReadsTheGamesCatalogsAsMsgfmtWroteThem) {
     ASSERT_TRUE(catalog.read_file(RUMO_BUILD_LOCALE "/en/LC_MESSAGES/rumo-a-praia.mo"));
     EXPECT_EQ(text_or_null(catalog.find("missing")), "missing");
     EXPECT_FALSE(catalog.read_file(RUMO_BUILD_LOCALE "/xx/LC_MESSAGES/rumo-a-praia.mo"));
+}
+
+// msgunfmt's answer for every message of the build's catalogs, the help's
+// many lines among them: the reader must find each one whole.
+TEST(Catalog, AgreesWithMsgunfmtOnEveryMessageOfTheBuild) {
+    int catalogs = 0;
+    for (const auto& language : std::filesystem::directory_iterator(RUMO_BUILD_LOCALE)) {
+        const std::filesystem::path mo = language.path() / "LC_MESSAGES" / "rumo-a-praia.mo";
+        if (!std::filesystem::exists(mo)) continue;
+        SCOPED_TRACE(mo.string());
+        ++catalogs;
+        Catalog catalog;
+        ASSERT_TRUE(catalog.read_file(mo));
+        const std::vector<PoEntry> entries = msgunfmt(mo);
+        std::size_t messages = 0, lines = 0;
+        for (const PoEntry& e : entries) {
+            if (e.id.empty()) continue; // the header
+            ++messages;
+            lines += static_cast<std::size_t>(std::count(e.str.begin(), e.str.end(), '\n'));
+            EXPECT_EQ(text_or_null(catalog.find(e.id.c_str())), e.str.empty() ? "(none)" : e.str)
+                << e.id;
+        }
+        EXPECT_EQ(catalog.size(), messages);
+        EXPECT_GT(lines, 20u) << "no message of many lines to compare";
+    }
+    EXPECT_GE(catalogs, 2);
 }
 
 TEST(Catalog, RefusesADamagedCatalogWhole) {
@@ -86,11 +174,16 @@ TEST(Catalog, RefusesADamagedCatalogWhole) {
     EXPECT_TRUE(Catalog().read(minor));
 }
 
+// Cut short anywhere: inside a string, or, with the tables last, inside the
+// file's last word.
 TEST(Catalog, RefusesEveryCutShortCatalog) {
-    const std::string good = mo_file(sample_entries());
-    for (std::size_t n = 0; n < good.size(); ++n) {
-        Catalog catalog;
-        EXPECT_FALSE(catalog.read(good.substr(0, n))) << "cut to " << n << " bytes";
+    for (bool tables_last : {false, true}) {
+        const std::string good = mo_file(sample_entries(), false, 0, tables_last);
+        for (std::size_t n = 0; n < good.size(); ++n) {
+            Catalog catalog;
+            EXPECT_FALSE(catalog.read(good.substr(0, n)))
+                << "cut to " << n << " bytes" << (tables_last ? ", tables last" : "");
+        }
     }
 }
 
