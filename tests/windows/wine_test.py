@@ -414,6 +414,20 @@ class Cases:
             text = self.s.stdout() if stream == "stdout" else self.s.stderr()
             d.check(status == want, f"{args}: status {status}, not {want}")
             d.check(words in text, f"{args}: no {words!r} on {stream}: {text!r}")
+        # The help whole in both languages: its last line is the first that a
+        # catalog reader cutting a translation short would lose.
+        for lang, last in (
+            ("en_US.UTF-8", "starts the game with --scale 2."),
+            ("pt_BR.UTF-8", "da área de trabalho inicia o jogo com --scale 2."),
+        ):
+            self.s.start(self.game, "--help", lang=lang)
+            status = self.s.exit_status(f"--help in {lang}")
+            lines = self.s.stdout().splitlines()
+            d.check(status == 0, f"--help in {lang}: status {status}, not 0")
+            d.check(
+                lines and lines[-1].strip() == last,
+                f"--help in {lang} does not end in {last!r}: {self.s.stdout()!r}",
+            )
 
     def missing_picture(self):
         """A picture of screen 2 gone: refused by name before play, in a box
