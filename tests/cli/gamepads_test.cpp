@@ -148,4 +148,70 @@ TEST(Gamepads, MergeNeverClearsAKeyTheKeyboardHolds) {
     }
 }
 
+// The pads as the game merges them each frame: which keys each pad's
+// directions and buttons stand for, by the pads there are and what the frame
+// serves. The driver is the test's: joy[] is set by hand.
+TEST(Gamepads, EachPadAndButtonToItsKeys) {
+    use_gamepads(true);
+    num_joysticks = 2;
+    start_gamepads();
+    const struct {
+        const char* what;
+        int pads;
+        PadUse use;
+        int pad;          // the pad pushed or pressed
+        int buttons;      // the buttons it says it has
+        Push push;        // a stick's push, or stick -1
+        int button;       // a button pressed, or -1
+        std::string want; // the keys held, by name
+    } cases[] = {
+        {"a lone pad steers player 1", 1, PadUse::boats, 0, 11, {0, 0, 127}, -1, "right"},
+        {"pad 1 of two steers player 1", 2, PadUse::boats, 0, 11, {0, 1, -127}, -1, "up"},
+        {"pad 2 steers player 2", 2, PadUse::boats, 1, 11, {0, 0, 127}, -1, "D"},
+        {"pad 2 up", 2, PadUse::boats, 1, 11, {0, 1, -127}, -1, "W"},
+        {"pad 2 down", 2, PadUse::boats, 1, 11, {0, 1, 127}, -1, "S"},
+        {"pad 2 left", 2, PadUse::boats, 1, 11, {0, 0, -127}, -1, "A"},
+        {"pad 2 in the menus is the arrows", 2, PadUse::menus, 1, 11, {0, 0, -127}, -1, "left"},
+        {"a third pad is left alone", 3, PadUse::boats, 2, 11, {0, 0, 127}, -1, ""},
+        {"the first button is Enter", 1, PadUse::menus, 0, 11, {-1, 0, 0}, 0, "Enter"},
+        {"the second button is Escape", 1, PadUse::menus, 0, 11, {-1, 0, 0}, 1, "Escape"},
+        {"pad 2's second button too", 2, PadUse::boats, 1, 11, {-1, 0, 0}, 1, "Escape"},
+        {"the third button is nothing", 1, PadUse::menus, 0, 11, {-1, 0, 0}, 2, ""},
+        // What the driver leaves past a pad's last button is no press.
+        {"a one-button pad has no Escape", 1, PadUse::menus, 0, 1, {-1, 0, 0}, 1, ""},
+        {"a pad without buttons has no Enter", 1, PadUse::menus, 0, 0, {-1, 0, 0}, 0, ""},
+    };
+    const struct {
+        int key;
+        const char* name;
+    } names[] = {{KEY_UP, "up"},       {KEY_DOWN, "down"}, {KEY_RIGHT, "right"}, {KEY_LEFT, "left"},
+                 {KEY_W, "W"},         {KEY_S, "S"},       {KEY_D, "D"},         {KEY_A, "A"},
+                 {KEY_ENTER, "Enter"}, {KEY_ESC, "Escape"}};
+    for (const auto& c : cases) {
+        for (int n = 0; n < 3; ++n) {
+            joy[n] = pad_with({});
+            joy[n].num_buttons = n == c.pad ? c.buttons : 11;
+        }
+        num_joysticks = c.pads;
+        // Centred first, so that no reader takes the push for an axis at rest.
+        merge_gamepads(c.use);
+        if (c.push.stick >= 0) joy[c.pad].stick[c.push.stick].axis[c.push.axis].pos = c.push.pos;
+        if (c.button >= 0) joy[c.pad].button[c.button].b = 1;
+        merge_gamepads(c.use);
+        std::string held;
+        for (const auto& k : names)
+            if (key[k.key]) held += std::string(held.empty() ? "" : " ") + k.name;
+        EXPECT_EQ(held, c.want) << c.what;
+        // Let go, and the frame after, which rechecks what was let go.
+        for (int n = 0; n < 3; ++n)
+            joy[n] = pad_with({});
+        merge_gamepads(c.use);
+        merge_gamepads(c.use);
+    }
+}
+
 } // namespace
+
+// The joystick driver, in the test's hands.
+extern "C" int __wrap_install_joystick(int) { return 0; }
+extern "C" int __wrap_poll_joystick() { return 0; }
