@@ -3,10 +3,10 @@
 the signal's number, nothing on stderr, at every moment: 20 moments spread
 over the first 100 ms after exec, right after the first frame, in the root
 menu's loop, in play, with a message box up (a missing picture's or a refused
-scale's, which must go too) and while the X server does not answer, and
-leave no SysV shared memory behind. A signal ignored from the start (nohup)
-stays ignored. Each signal is sent at a moment the test has seen come; a
-moment that never comes fails.
+scale's, which must go too), while the X server does not answer and, with
+no game, while --help is written, and leave no SysV shared memory behind. A
+signal ignored from the start (nohup) stays ignored. Each signal is sent at a
+moment the test has seen come; a moment that never comes fails.
 
 The box's runs preload HOLD_KILL, which holds the signal thread for a
 moment after it has taken the box down and before it ends the game.
@@ -36,6 +36,7 @@ STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
 # stopped X server, the library's handlers would abort were they not blocked.
 # Where the game's thread waits for an X server that does not answer.
 X_WAIT_CALLS = game_run.syscalls("poll", "ppoll", "read", "recvfrom", "recvmsg")
+WRITE_CALLS = game_run.syscalls("write", "writev")
 DEADLINE = 30
 
 
@@ -194,6 +195,51 @@ def ignored_at_start(setup, sig):
     run.wait_for(f"100 presents after SIG{sig.name[3:]}", lambda: run.presents() >= after)
     run.sig = signal.SIGINT if sig == signal.SIGTERM else signal.SIGTERM
     return run.end()
+
+
+def answering(setup, sig):
+    """A run that only answers the command line ends through the handlers,
+    not the signal thread: the help is held in a full pipe, so the signal
+    comes while the game writes it."""
+    name = f"SIG{sig.name[3:]} while --help is written"
+    read_end, write_end = os.pipe()
+    os.set_blocking(write_end, False)
+    try:
+        while True:
+            os.write(write_end, bytes(65536))
+    except BlockingIOError:
+        pass
+    os.set_blocking(write_end, True)
+    err = os.path.join(setup.work, f"{sig.name}-help.err")
+    try:
+        with open(err, "wb") as f:
+            game = subprocess.Popen(
+                [setup.game, "--help"], stdin=subprocess.DEVNULL, stdout=write_end, stderr=f
+            )
+        setup.started.append(game)
+        os.close(write_end)
+        write_end = None
+        deadline = time.monotonic() + DEADLINE
+        while game_run.syscall_of(game.pid, game.pid) not in WRITE_CALLS:
+            if game.poll() is not None:
+                raise Failure(f"{name}: ended (status {game.returncode}) before writing")
+            if time.monotonic() > deadline:
+                raise Failure(f"{name}: never wrote to the full pipe in {DEADLINE} s")
+            time.sleep(0.002)
+        game.send_signal(sig)
+        try:
+            status = game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{name}: still running 10 s after the signal")
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
+    with open(err, errors="replace") as f:
+        said = f.read().strip()
+    if status != 128 + sig or said:
+        raise Failure(f"{name}: status {status} (expected {128 + sig}), stderr: {said!r}")
+    return "by the game"
 
 
 def xdotool(*args):
@@ -357,6 +403,7 @@ def main():
                 jobs += [pool.submit(first_frame, setup, s) for s in SIGNALS]
                 jobs += [pool.submit(menu_loop, setup, s) for s in SIGNALS]
                 jobs += [pool.submit(ignored_at_start, setup, s) for s in SIGNALS]
+                jobs += [pool.submit(answering, setup, s) for s in SIGNALS]
                 collect(jobs)
             done("start-up, first frame, root menu and ignored runs")
             # One window at a time on the display, for the keys and the box.

@@ -15,7 +15,9 @@ WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "with-xvfb"
 _SYSCALLS = {
     "x86_64": {
         "read": 0,
+        "write": 1,
         "poll": 7,
+        "writev": 20,
         "select": 23,
         "nanosleep": 35,
         "recvfrom": 45,
@@ -26,6 +28,8 @@ _SYSCALLS = {
     },
     "aarch64": {
         "read": 63,
+        "write": 64,
+        "writev": 66,
         "pselect6": 72,
         "ppoll": 73,
         "nanosleep": 101,
