@@ -1,35 +1,43 @@
-"""--scale 2 on a screen that holds it: a 1600 x 1200 window in which every
-pixel of the game is an exact 2 x 2 block, and a pointer that answers where
-the buttons are drawn.  Needs a screen of at least 1600 x 1200
-(RUMO_XVFB_SCREEN)."""
+"""--scale N on a screen that holds it: a window N times 800 x 600 in which
+every pixel of the game is an exact N x N block, and a pointer that answers
+where the buttons are drawn; on a screen that does not, the refusal names the
+largest scale that fits.  The scales come from --scales, the screen from
+RUMO_XVFB_SCREEN."""
+
+import os
+import signal
+import time
 
 import driver as d
-
-SCALE = 2
 
 
 class ScaledSession(d.Session):
     """Screenshots of the scaled window, brought back to the game's 800 x 600;
-    each says how many of its row pairs are not whole 2 x 2 blocks."""
+    each says how many rows and columns of its blocks are not whole."""
+
+    scale = 1
 
     def shot(self):
-        w, h = d.W * SCALE, d.H * SCALE
+        n = self.scale
+        w, h = d.W * n, d.H * n
         raw = self.grab(w, h)
         d.check(len(raw) == w * h * 3, f"screenshot has {len(raw)} bytes")
         stride = w * 3
         out = bytearray(d.W * d.H * 3)
         broken = 0
         for y in range(d.H):
-            top = raw[2 * y * stride : (2 * y + 1) * stride]
-            if raw[(2 * y + 1) * stride : (2 * y + 2) * stride] != top:
-                broken += 1
-            # Pixel 2x and 2x + 1 of the row, byte by byte.
-            left = [top[i::6] for i in range(3)]
-            if left != [top[i::6] for i in range(3, 6)]:
-                broken += 1
+            top = raw[n * y * stride : (n * y + 1) * stride]
+            for k in range(1, n):
+                if raw[(n * y + k) * stride : (n * y + k + 1) * stride] != top:
+                    broken += 1
+            # The first pixel of each block, byte by byte, and each of the others.
+            first = [top[i :: 3 * n] for i in range(3)]
+            for k in range(1, n):
+                if first != [top[3 * k + i :: 3 * n] for i in range(3)]:
+                    broken += 1
             row = bytearray(d.W * 3)
             for i in range(3):
-                row[i::3] = left[i]
+                row[i::3] = first[i]
             out[y * d.W * 3 : (y + 1) * d.W * 3] = row
         shot = d.Shot(bytes(out))
         shot.broken = broken
@@ -37,7 +45,7 @@ class ScaledSession(d.Session):
 
     def move(self, x, y):
         """The pointer over game pixel (x, y): the middle of its block."""
-        super().move(SCALE * x + SCALE // 2, SCALE * y + SCALE // 2)
+        super().move(self.scale * x + self.scale // 2, self.scale * y + self.scale // 2)
 
 
 def whole(test):
@@ -47,38 +55,74 @@ def whole(test):
     return lambda sh: sh.broken == 0 and test(sh)
 
 
+def screen_size(s):
+    width, height = s.xdo("getdisplaygeometry").split()
+    return int(width), int(height)
+
+
+def drawn(s, menus, scale):
+    n = f"{scale} x {scale}"
+    s.scale = scale
+    s.start_game("--scale", str(scale))
+    window = s.wait_window(size=(d.W * scale, d.H * scale))
+    d.log("window", window)
+    shot, _ = s.wait_for(
+        f"the root menu on option 1 in whole {n} blocks", whole(lambda sh: menus.root(sh) == 1)
+    )
+    s.keep(shot, f"root-menu-x{scale}")
+    # The highlight follows the pointer over each option's button, and a
+    # click on "Créditos" opens the credits.
+    for option, (x, y) in ((2, (400, 360)), (3, (400, 420)), (1, (400, 300))):
+        s.pointer_seen(
+            f"option {option} under the pointer",
+            x,
+            y,
+            whole(lambda sh, o=option: menus.root(sh) == o),
+        )
+    s.pointer_seen("option 2 under the pointer", 400, 360, whole(lambda sh: menus.root(sh) == 2))
+    shot, _ = s.click_until(f"the credits in whole {n} blocks", whole(menus.credits))
+    s.keep(shot, f"credits-x{scale}")
+    # Back, at the foot of the credits.
+    s.move(390, 555)
+    s.click_until("the root menu after Back", whole(lambda sh: menus.root(sh) == 2))
+    s.move(*d.NEUTRAL)
+    rc = s.press_until_exit("Escape")
+    d.check(rc == 0, f"exit status {rc} at --scale {scale}")
+
+
+def refused(s, scale, screen):
+    """The refusal's line, on the game's output before its box; the box is
+    then left to an end signal."""
+    largest = max(k for k in range(1, 5) if d.W * k <= screen[0] and d.H * k <= screen[1])
+    want = (
+        f"rumo-a-praia: a window of {d.W * scale} x {d.H * scale} (--scale {scale}) does not "
+        f"fit the desktop of {screen[0]} x {screen[1]}; the largest that fits is --scale {largest}"
+    )
+    s.start_game("--scale", str(scale))
+    deadline = time.monotonic() + 30
+    while want not in s.game_output().splitlines():
+        d.check(s.game.poll() is None, f"--scale {scale}: ended early: {s.game_output()}")
+        d.check(time.monotonic() < deadline, f"--scale {scale}: no {want!r}: {s.game_output()}")
+        time.sleep(0.05)
+    s.game.send_signal(signal.SIGTERM)
+    rc = s.wait_exit()
+    d.check(rc == 128 + signal.SIGTERM, f"exit status {rc} after refusing --scale {scale}")
+
+
 def main():
-    args = d.arguments(__doc__)
+    ap = d.argument_parser(__doc__)
+    ap.add_argument("--scales", type=int, nargs="+", required=True, help="the scales to try")
+    args = ap.parse_args()
     pics = d.load_pictures(args.pictures)
     menus = d.Menus(pics)
     with ScaledSession(args.game, args.pictures, args.shots) as s:
-        s.start_game("--scale", str(SCALE))
-        window = s.wait_window(size=(d.W * SCALE, d.H * SCALE))
-        d.log("window", window)
-        shot, _ = s.wait_for(
-            "the root menu on option 1 in whole 2 x 2 blocks", whole(lambda sh: menus.root(sh) == 1)
-        )
-        s.keep(shot, "root-menu")
-        # The highlight follows the pointer over each option's button, and a
-        # click on "Créditos" opens the credits.
-        for option, (x, y) in ((2, (400, 360)), (3, (400, 420)), (1, (400, 300))):
-            s.pointer_seen(
-                f"option {option} under the pointer",
-                x,
-                y,
-                whole(lambda sh, o=option: menus.root(sh) == o),
-            )
-        s.pointer_seen(
-            "option 2 under the pointer", 400, 360, whole(lambda sh: menus.root(sh) == 2)
-        )
-        shot, _ = s.click_until("the credits in whole 2 x 2 blocks", whole(menus.credits))
-        s.keep(shot, "credits")
-        # Back, at the foot of the credits.
-        s.move(390, 555)
-        s.click_until("the root menu after Back", whole(lambda sh: menus.root(sh) == 2))
-        s.move(*d.NEUTRAL)
-        rc = s.press_until_exit("Escape")
-        d.check(rc == 0, f"exit status {rc}")
+        screen = screen_size(s)
+        d.log("screen", screen, "RUMO_XVFB_SCREEN", os.environ.get("RUMO_XVFB_SCREEN"))
+        for scale in args.scales:
+            if d.W * scale <= screen[0] and d.H * scale <= screen[1]:
+                drawn(s, menus, scale)
+            else:
+                refused(s, scale, screen)
 
 
 d.run(main)
