@@ -98,12 +98,15 @@ def refused(s, scale, screen):
         f"rumo-a-praia: a window of {d.W * scale} x {d.H * scale} (--scale {scale}) does not "
         f"fit the desktop of {screen[0]} x {screen[1]}; the largest that fits is --scale {largest}"
     )
+    mark = len(s.game_output())
     s.start_game("--scale", str(scale))
     deadline = time.monotonic() + 30
-    while want not in s.game_output().splitlines():
+    while f"(--scale {scale})" not in s.game_output()[mark:]:
         d.check(s.game.poll() is None, f"--scale {scale}: ended early: {s.game_output()}")
-        d.check(time.monotonic() < deadline, f"--scale {scale}: no {want!r}: {s.game_output()}")
+        d.check(time.monotonic() < deadline, f"--scale {scale} was never refused")
         time.sleep(0.05)
+    said = s.game_output()[mark:]
+    d.check(want in said.splitlines(), f"--scale {scale}: not {want!r}: {said!r}")
     s.game.send_signal(signal.SIGTERM)
     rc = s.wait_exit()
     d.check(rc == 128 + signal.SIGTERM, f"exit status {rc} after refusing --scale {scale}")
