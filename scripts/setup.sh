@@ -10,8 +10,13 @@ windows="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix zip"
 if [ "${1:-}" = "--windows" ]; then
     packages="cmake make gettext python3 $windows"
 fi
+# What scripts/linux-tarball.sh needs beside the game's own: the Debian
+# roots' maker.
+if [ "${1:-}" = "--tarball" ]; then
+    packages="$packages debootstrap"
+fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages $windows libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
+    packages="$packages $windows debootstrap libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
 fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

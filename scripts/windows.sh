@@ -4,8 +4,9 @@
 # RUMO_WINDOWS_TREE names):
 #   1. installs the cross compilers from Debian's archive (scripts/setup.sh);
 #   2. fetches the library's source, Debian's allegro4.4 orig tarball, through
-#      apt with a private list of sources, and checks it against the sha256
-#      below; applies windows/allegro/*.patch and builds it as a static library;
+#      apt with a private list of sources, and checks it against its sha256
+#      (scripts/allegro-source.sh); applies windows/allegro/*.patch and builds
+#      it as a static library;
 #   3. builds the game, its launcher and the catalogs against it, statically;
 #   4. packs the .exe files (stripped as they are linked), both sets of
 #      pictures, the catalogs, the licences and the read-me files.
@@ -16,44 +17,12 @@ tree=${RUMO_WINDOWS_TREE:-$root/build-windows}
 jobs=${JOBS:-4}
 toolchain=$root/cmake/mingw-i686.cmake
 
-orig=allegro4.4_4.4.3.1.orig.tar.gz
-orig_sha256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
+# shellcheck source=scripts/allegro-source.sh
+. "$root/scripts/allegro-source.sh"
+orig=$allegro_orig
 
 "$root/scripts/setup.sh" --windows
 mkdir -p "$tree"
-
-# The orig tarball, through apt: the system's own sources, as deb-src, in a
-# list of this tree's own, so the system's lists and cache stay untouched.
-fetch_allegro() {
-    file=$tree/source/$orig
-    if [ -f "$file" ] && echo "$orig_sha256  $file" | sha256sum -c --status; then return 0; fi
-    apt=$tree/apt
-    rm -rf "$apt"
-    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$tree/source"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f"
-    done >"$apt/sources.list.d/source.sources"
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] && sed -n 's/^deb[[:space:]]/deb-src /p' "$f"
-    done >"$apt/sources.list.d/source.list"
-    set -- -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d" \
-        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
-    apt-get -q "$@" update >"$apt/update.log" 2>&1 || {
-        cat "$apt/update.log" >&2
-        exit 1
-    }
-    uri=$(apt-get -q "$@" source --print-uris allegro4.4 | awk -v f="$orig" '$2 == f { print $1 }' | tr -d "'")
-    [ -n "$uri" ] || {
-        echo "windows: apt knows no $orig among allegro4.4's source files" >&2
-        exit 1
-    }
-    /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file "$uri" "$file.part" "SHA256:$orig_sha256"
-    echo "$orig_sha256  $file.part" | sha256sum -c --status || {
-        echo "windows: $orig does not have the sha256 $orig_sha256" >&2
-        exit 1
-    }
-    mv "$file.part" "$file"
-}
 
 # The library: a static build for Windows, made again when the tarball, a
 # patch or the toolchain changes.
@@ -132,7 +101,7 @@ pack() {
     echo "windows: $tree/$name.zip"
 }
 
-fetch_allegro
+fetch_allegro "$tree"
 build_allegro
 build_game
 pack

@@ -1,0 +1,158 @@
+#!/bin/sh
+# Builds rumo-a-praia-<version>-linux-x86_64.tar.gz, one folder that runs on
+# any x86-64 Linux desktop with glibc 2.17 or later, all in build-linux (or the
+# folder RUMO_LINUX_TREE names):
+#   1. makes, or reuses, a Debian 11 root in the user's cache
+#      (scripts/debian-root.sh): its old glibc is the floor of the game built
+#      there;
+#   2. fetches the library's source as scripts/windows.sh does, and builds it
+#      static in that root, once for each tarball;
+#   3. builds the game in the root, linked against it, the X extensions from
+#      their static archives and the C++ runtime static, so that it needs only
+#      libX11, libXext and glibc;
+#   4. builds the game on this machine too, for what does not depend on the
+#      machine (catalogs, manual pages, desktop entry), installs it into the
+#      folder and puts the root's game in place of its own;
+#   5. packs the folder with the launcher at the top, add-to-menu.sh, the
+#      licences and README.txt, in the last commit's time and the names'
+#      order, so one commit packs to the same bytes.
+# Needs root, for the root's chroot.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=${RUMO_LINUX_TREE:-$root/build-linux}
+jobs=${JOBS:-4}
+
+# shellcheck source=scripts/allegro-source.sh
+. "$root/scripts/allegro-source.sh"
+
+[ "$(id -u)" -eq 0 ] || {
+    echo "linux-tarball: needs root, for the Debian 11 root's chroot (sudo $0)" >&2
+    exit 1
+}
+"$root/scripts/setup.sh" --tarball
+mkdir -p "$tree"
+version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
+name=rumo-a-praia-$version
+tarball=$tree/$name-linux-x86_64.tar.gz
+
+# What the game is built with in the root: the compilers, the build's own
+# tools, and the X libraries the library uses, whose .a come with their -dev.
+build_root=$("$root/scripts/debian-root.sh" bullseye g++ make cmake pkg-config python3 gettext \
+    po4a libx11-dev libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libxrender-dev libxfixes-dev)
+
+# Runs a shell command in the root, as in a clean login.
+in_root() {
+    chroot "$build_root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/build LC_ALL=C.UTF-8 sh -ec "$1"
+}
+
+# The library, static, without sound, the console or anything the game does
+# not call; made again when the tarball or these lines change. It links
+# against the X extensions' archives, so the pkg-config file the game reads
+# names them that way.
+build_allegro() {
+    options="-DCMAKE_BUILD_TYPE=Release -DSHARED=OFF -DWANT_MODULES=OFF -DWANT_ALSA=OFF \
+-DWANT_JACK=OFF -DWANT_OSS=OFF -DWANT_SGIAUDIO=OFF -DWANT_LINUX_CONSOLE=OFF -DWANT_EXAMPLES=OFF \
+-DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF \
+-DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF"
+    stamp=$({ cat "$tree/source/$allegro_orig"; echo "$options"; } | sha256sum | cut -c1-16)
+    [ "$(cat "$build_root/opt/allegro/stamp" 2>/dev/null)" != "$stamp" ] || return 0
+    echo "linux-tarball: building the library in the root" >&2
+    rm -rf "$build_root/opt/allegro" "$build_root/build/allegro"
+    mkdir -p "$build_root/build/allegro/src" "$build_root/opt/allegro/lib/pkgconfig"
+    tar -xzf "$tree/source/$allegro_orig" -C "$build_root/build/allegro/src" --strip-components=1
+    if ! in_root "cmake -S /build/allegro/src -B /build/allegro/build $options \
+        -DCMAKE_INSTALL_PREFIX=/opt/allegro && cmake --build /build/allegro/build -j$jobs &&
+        cmake --install /build/allegro/build" >"$tree/allegro-build.log" 2>&1; then
+        tail -n 30 "$tree/allegro-build.log" >&2
+        echo "linux-tarball: the library's build failed; its log: $tree/allegro-build.log" >&2
+        exit 1
+    fi
+    cat >"$build_root/opt/allegro/lib/pkgconfig/allegro.pc" <<'EOF'
+prefix=/opt/allegro
+Name: allegro
+Description: the library, static, with the X extensions it uses from their archives
+Version: 4.4.3
+Cflags: -I${prefix}/include
+Libs: -L${prefix}/lib -lalleg -l:libXcursor.a -l:libXrender.a -l:libXfixes.a -l:libXpm.a -l:libXxf86vm.a -lXext -lX11 -lm -pthread
+EOF
+    cp "$build_root/build/allegro/src/docs/txt/license.txt" "$build_root/opt/allegro/license.txt"
+    echo "$stamp" >"$build_root/opt/allegro/stamp"
+}
+
+# The game, from this clone's files in a fixed folder of the root, so that
+# no path of the clone reaches the program. --as-needed drops what the
+# library's archive names but the game never calls.
+build_game() {
+    rm -rf "$build_root/build/src" "$build_root/build/game"
+    mkdir -p "$build_root/build/src"
+    if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+        # shellcheck disable=SC2016 # the inner shell's own variable
+        (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+            xargs -0 sh -c 'for f; do [ ! -e "$f" ] || printf "%s\0" "$f"; done' sh |
+            tar --null -T - -cf -) | tar -xf - -C "$build_root/build/src"
+    else
+        tar -C "$root" --exclude='./build*' -cf - . | tar -xf - -C "$build_root/build/src"
+    fi
+    if ! in_root "PKG_CONFIG_PATH=/opt/allegro/lib/pkgconfig cmake -S /build/src -B /build/game \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        '-DCMAKE_EXE_LINKER_FLAGS=-static-libstdc++ -static-libgcc -Wl,--as-needed -s' &&
+        cmake --build /build/game -j$jobs --target rumo-a-praia" >"$tree/game-build.log" 2>&1; then
+        tail -n 30 "$tree/game-build.log" >&2
+        echo "linux-tarball: the game's build failed in the root; its log: $tree/game-build.log" >&2
+        exit 1
+    fi
+    cp "$build_root/build/game/rumo-a-praia" "$tree/rumo-a-praia"
+    cp "$build_root/opt/allegro/license.txt" "$tree/LICENSE.Allegro"
+}
+
+# The rest, built here: the same on every machine.
+build_host() {
+    if ! { cmake -S "$root" -B "$tree/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+        cmake --build "$tree/host" -j"$jobs"; } >"$tree/host-build.log" 2>&1; then
+        tail -n 30 "$tree/host-build.log" >&2
+        echo "linux-tarball: the build on this machine failed; its log: $tree/host-build.log" >&2
+        exit 1
+    fi
+}
+
+# The folder: the install, whose launcher finds everything from its own
+# place, with the root's game in it; the desktop entry holds the install's
+# absolute path, so add-to-menu.sh writes it from the template instead.
+pack() {
+    folder=$tree/pack/$name
+    rm -rf "$tree/pack" "$tarball"
+    cmake --install "$tree/host" --prefix "$folder" >"$tree/install.log"
+    rm -r "$folder/share/applications"
+    cp "$tree/rumo-a-praia" "$folder/lib/games/rumo-a-praia/rumo-a-praia"
+    cp "$tree/host/po/rumo-a-praia.desktop.in" "$folder/share/rumo-a-praia.desktop.in"
+    cp "$root/linux/rumo-a-praia" "$root/linux/add-to-menu.sh" "$folder/"
+    sed "s/@VERSION@/$version/g" "$root/linux/README.txt" >"$folder/README.txt"
+    cp "$root/LICENSE" "$folder/LICENSE.txt"
+    cp "$root/LICENSE.DejaVu" "$folder/LICENSE.DejaVu.txt"
+    cp "$tree/LICENSE.Allegro" "$folder/LICENSE.Allegro.txt"
+    if grep -rlF -e "$tree" -e "$root" "$folder" >"$tree/pack-paths.txt"; then
+        echo "linux-tarball: a build path is left in:" >&2
+        cat "$tree/pack-paths.txt" >&2
+        exit 1
+    fi
+    stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
+    tar -C "$tree/pack" --sort=name --format=gnu --mtime="@$stamp" --owner=0 --group=0 \
+        --numeric-owner --mode='u+w,go-w,a+rX' -cf - "$name" | gzip -9n >"$tarball"
+    echo "linux-tarball: $tarball"
+}
+
+fetch_allegro "$tree"
+build_host &
+host=$!
+# One build in the root at a time: its folders are fixed.
+(
+    flock 9
+    build_allegro
+    build_game
+) 9>"$build_root.build.lock" &
+in_root=$!
+status=0
+wait "$in_root" || status=1
+wait "$host" || status=1
+[ "$status" -eq 0 ] || exit 1
+pack

@@ -1,0 +1,62 @@
+#!/bin/sh
+# The fourth pass of scripts/test.sh: builds the Linux tarball
+# (scripts/linux-tarball.sh) and a Debian 13 root holding only libX11 and
+# libXext (scripts/debian-root.sh), then tests the unpacked tarball
+# (tests/tarball/tarball_test.py) against the game built on this machine.
+# Both roots stay in the user's cache; a run that had to make one says how
+# long it took. The chroot needs root: without it the pass says so and is
+# skipped. Everything it prints goes to build-linux/test.log; on a failure
+# the end of the log goes to build-linux/test-failures.txt, and the status
+# is 1.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=${RUMO_LINUX_TREE:-$root/build-linux}
+log=$tree/test.log
+failures=$tree/test-failures.txt
+mkdir -p "$tree"
+rm -f "$failures"
+: >"$log"
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "tarball: skipped: its Debian roots need chroot, which needs root (this run is uid $(id -u))"
+    exit 0
+fi
+
+fail() {
+    { echo "tarball: $1; the end of $log:"; tail -n 60 "$log"; } >"$failures"
+    echo "tarball: $1"
+    exit 1
+}
+
+# A root made in this run: the line that says how long it took.
+made_roots() {
+    sed -n 's/^debian-root: the \(.*\) root took \(.*\)$/tarball: made the Debian \1 root in \2 (cached from now on)/p' "$1"
+}
+
+start=$(date +%s)
+RUMO_LINUX_TREE=$tree "$root/scripts/linux-tarball.sh" >"$tree/tarball.log" 2>&1 &
+tarball=$!
+"$root/scripts/debian-root.sh" trixie libx11-6 libxext6 >"$tree/run-root.txt" 2>"$tree/run-root.log" &
+run_root=$!
+wait "$tarball"
+tarball_status=$?
+wait "$run_root"
+run_root_status=$?
+cat "$tree/tarball.log" "$tree/run-root.log" >>"$log"
+made_roots "$log"
+[ "$tarball_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed"
+[ "$run_root_status" -eq 0 ] || fail "the Debian 13 root could not be made"
+built=$(date +%s)
+echo "tarball: built in $((built - start)) s; testing the unpacked tarball"
+
+export TMPDIR="$tree/test-tmp"
+mkdir -p "$TMPDIR"
+version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
+"$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/tarball/tarball_test.py" \
+    --tarball "$tree/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/host/rumo-a-praia" \
+    --native-pictures "$root" --run-root "$(cat "$tree/run-root.txt")" --shots "$tree/shots" \
+    --jobs "$(((${JOBS:-4} + 1) / 2))" >>"$log" 2>&1
+status=$?
+summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+echo "tarball: ${summary:-no summary from the tarball tests} ($(($(date +%s) - built)) s; log: $log)"
+[ "$status" -eq 0 ] || fail "a tarball test failed"
