@@ -16,13 +16,14 @@ template() {
         --add-location=file --package-name=rumo-a-praia --package-version="$version" \
         --copyright-holder="Rumo à Praia maintainers" \
         --msgid-bugs-address=maintainers@rumo-a-praia.invalid
-    # The launcher is shell, which xgettext does not tell from its name.
+    # The launchers are shell, which xgettext does not tell from their names.
     # Only say's words: its own gettext call would give the domain's name.
     xgettext --directory="$root" --output="$1" --join-existing --language=Shell \
         --from-code=UTF-8 --keyword= --keyword=say --add-comments=TRANSLATORS: \
         --add-location=file --package-name=rumo-a-praia --package-version="$version" \
         --copyright-holder="Rumo à Praia maintainers" \
-        --msgid-bugs-address=maintainers@rumo-a-praia.invalid data/rumo-a-praia-launcher.in
+        --msgid-bugs-address=maintainers@rumo-a-praia.invalid data/rumo-a-praia-launcher.in \
+        linux/add-to-menu.sh
 }
 
 # A template's text without its creation date.

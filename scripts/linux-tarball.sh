@@ -14,7 +14,7 @@
 #      machine (catalogs, manual pages, desktop entry), installs it into the
 #      folder and puts the root's game in place of its own;
 #   5. packs the folder with the launcher at the top, add-to-menu.sh, the
-#      licences and README.txt, in the last commit's time and the names'
+#      licences and the read-me files, in the last commit's time and the names'
 #      order, so one commit packs to the same bytes.
 # Needs root, for the root's chroot.
 set -eu
@@ -126,7 +126,9 @@ pack() {
     cp "$tree/rumo-a-praia" "$folder/lib/games/rumo-a-praia/rumo-a-praia"
     cp "$tree/host/po/rumo-a-praia.desktop.in" "$folder/share/rumo-a-praia.desktop.in"
     cp "$root/linux/rumo-a-praia" "$root/linux/add-to-menu.sh" "$folder/"
-    sed "s/@VERSION@/$version/g" "$root/linux/README.txt" >"$folder/README.txt"
+    for text in README LEIA-ME; do
+        sed "s/@VERSION@/$version/g" "$root/linux/$text.txt" >"$folder/$text.txt"
+    done
     cp "$root/LICENSE" "$folder/LICENSE.txt"
     cp "$root/LICENSE.DejaVu" "$folder/LICENSE.DejaVu.txt"
     cp "$tree/LICENSE.Allegro" "$folder/LICENSE.Allegro.txt"
