@@ -34,6 +34,9 @@ mkdir -p "$tree"
 version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
 name=rumo-a-praia-$version
 tarball=$tree/$name-linux-x86_64.tar.gz
+# A copy of the sources inside another clone is no checkout of its own.
+in_git=no
+[ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" != "$(cd "$root" && pwd -P)" ] || in_git=yes
 
 # What the game is built with in the root: the compilers, the build's own
 # tools, and the X libraries the library uses, whose .a come with their -dev.
@@ -85,7 +88,7 @@ EOF
 build_game() {
     rm -rf "$build_root/build/src" "$build_root/build/game"
     mkdir -p "$build_root/build/src"
-    if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+    if [ "$in_git" = yes ]; then
         # shellcheck disable=SC2016 # the inner shell's own variable
         (cd "$root" && git ls-files -z --cached --others --exclude-standard |
             xargs -0 sh -c 'for f; do [ ! -e "$f" ] || printf "%s\0" "$f"; done' sh |
@@ -137,7 +140,11 @@ pack() {
         cat "$tree/pack-paths.txt" >&2
         exit 1
     fi
-    stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
+    if [ "$in_git" = yes ]; then
+        stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+    else
+        stamp=${SOURCE_DATE_EPOCH:-$(date +%s)}
+    fi
     tar -C "$tree/pack" --sort=name --format=gnu --mtime="@$stamp" --owner=0 --group=0 \
         --numeric-owner --mode='u+w,go-w,a+rX' -cf - "$name" | gzip -9n >"$tarball"
     echo "linux-tarball: $tarball"

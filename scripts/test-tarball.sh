@@ -2,7 +2,8 @@
 # The fourth pass of scripts/test.sh: builds the Linux tarball
 # (scripts/linux-tarball.sh) and a Debian 13 root holding only libX11 and
 # libXext (scripts/debian-root.sh), then tests the unpacked tarball
-# (tests/tarball/tarball_test.py) against the game built on this machine.
+# (tests/tarball/tarball_test.py) against the game built on this machine,
+# and against the tarball built again from a copy of the sources.
 # Both roots stay in the user's cache; a run that had to make one says how
 # long it took. The chroot needs root: without it the pass says so and is
 # skipped. Everything it prints goes to build-linux/test.log; on a failure
@@ -34,29 +35,53 @@ made_roots() {
 }
 
 start=$(date +%s)
+export TMPDIR="$tree/test-tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+# A second copy of the sources in another folder, the tracked files and the
+# untracked ones git does not ignore, packed with the same time: the same
+# bytes are expected from both.
+second="$TMPDIR/second checkout"
+mkdir -p "$second"
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+    # shellcheck disable=SC2016 # the inner shell's own variable
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 sh -c 'for f; do [ ! -e "$f" ] || printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf -) | tar -xf - -C "$second"
+else
+    SOURCE_DATE_EPOCH=$(date +%s)
+    tar -C "$root" --exclude='./build*' -cf - . | tar -xf - -C "$second"
+fi
+export SOURCE_DATE_EPOCH
 RUMO_LINUX_TREE=$tree "$root/scripts/linux-tarball.sh" >"$tree/tarball.log" 2>&1 &
 tarball=$!
+RUMO_LINUX_TREE="$second/build" "$second/scripts/linux-tarball.sh" >"$tree/second.log" 2>&1 &
+second_tarball=$!
 "$root/scripts/debian-root.sh" trixie libx11-6 libxext6 >"$tree/run-root.txt" 2>"$tree/run-root.log" &
 run_root=$!
 wait "$tarball"
 tarball_status=$?
+wait "$second_tarball"
+second_status=$?
 wait "$run_root"
 run_root_status=$?
-cat "$tree/tarball.log" "$tree/run-root.log" >>"$log"
+cat "$tree/tarball.log" "$tree/second.log" "$tree/run-root.log" >>"$log"
 made_roots "$log"
 [ "$tarball_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed"
+[ "$second_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed in a second copy of the sources"
 [ "$run_root_status" -eq 0 ] || fail "the Debian 13 root could not be made"
 built=$(date +%s)
 echo "tarball: built in $((built - start)) s; testing the unpacked tarball"
 
-export TMPDIR="$tree/test-tmp"
-mkdir -p "$TMPDIR"
 version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
 "$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/tarball/tarball_test.py" \
-    --tarball "$tree/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/host/rumo-a-praia" \
+    --tarball "$tree/rumo-a-praia-$version-linux-x86_64.tar.gz" \
+    --second "$second/build/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/host/rumo-a-praia" \
     --native-pictures "$root" --run-root "$(cat "$tree/run-root.txt")" --shots "$tree/shots" \
     --jobs "$(((${JOBS:-4} + 1) / 2))" >>"$log" 2>&1
 status=$?
 summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
 echo "tarball: ${summary:-no summary from the tarball tests} ($(($(date +%s) - built)) s; log: $log)"
+rm -rf "$second"
 [ "$status" -eq 0 ] || fail "a tarball test failed"

@@ -1,6 +1,7 @@
 """The Linux tarball, unpacked in a folder of this run's own.
 
-Cases: the game's ELF (what it needs of the system), the end-to-end tests
+Cases: the game's ELF (what it needs of the system), the same bytes from a
+second copy of the sources, the end-to-end tests
 against the unpacked game, the tarball's launcher in a Debian root holding
 only libX11 and libXext (its menu against this machine's build), and
 add-to-menu.sh then --remove in a home of the run's own.  Prints one line a
@@ -122,6 +123,21 @@ class Cases:
         )
         d.log(f"needs {' '.join(sorted(needed))}; GLIBC_{'.'.join(map(str, glibc))} at most")
 
+    def same_bytes(self):
+        with open(self.args.tarball, "rb") as f:
+            first = f.read()
+        with open(self.args.second, "rb") as f:
+            second = f.read()
+        if first == second:
+            return
+        other = unpack(self.args.second, os.path.join(self.work, "second"))
+        differ = subprocess.run(
+            ["diff", "-rq", "--no-dereference", self.folder, other], capture_output=True, text=True
+        ).stdout
+        d.check(
+            False, f"a second copy of the sources packs other bytes: {differ or 'the tar itself'}"
+        )
+
     def e2e(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("DISPLAY", "WITH_XVFB"))}
 
@@ -206,12 +222,13 @@ class Cases:
         d.check(not left, f"add-to-menu.sh --remove left {left}")
 
 
-CASES = ["elf", "e2e", "debian13_menu", "add_to_menu"]
+CASES = ["elf", "same_bytes", "e2e", "debian13_menu", "add_to_menu"]
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--tarball", required=True)
+    ap.add_argument("--second", required=True, help="the tarball from a second copy of the sources")
     ap.add_argument("--native", required=True, help="this machine's build of the game")
     ap.add_argument("--native-pictures", required=True, help="the folder holding Arquivos")
     ap.add_argument("--run-root", required=True, help="a Debian root with libX11 and libXext")
