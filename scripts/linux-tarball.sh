@@ -127,8 +127,12 @@ pack() {
     cmake --install "$tree/host" --prefix "$folder" >"$tree/install.log"
     rm -r "$folder/share/applications"
     cp "$tree/rumo-a-praia" "$folder/lib/games/rumo-a-praia/rumo-a-praia"
-    cp "$tree/host/po/rumo-a-praia.desktop.in" "$folder/share/rumo-a-praia.desktop.in"
-    cp "$root/linux/rumo-a-praia" "$root/linux/add-to-menu.sh" "$folder/"
+    door_options=$(sed -n '/^[^#]/{p;q}' "$root/data/door-options")
+    sed "s/@RUMO_DOOR_OPTIONS@/$door_options/" "$tree/host/po/rumo-a-praia.desktop.in" \
+        >"$folder/share/rumo-a-praia.desktop.in"
+    sed "s/@RUMO_DOOR_OPTIONS@/$door_options/" "$root/linux/rumo-a-praia.in" >"$folder/rumo-a-praia"
+    chmod +x "$folder/rumo-a-praia"
+    cp "$root/linux/add-to-menu.sh" "$folder/"
     for text in README LEIA-ME; do
         sed "s/@VERSION@/$version/g" "$root/linux/$text.txt" >"$folder/$text.txt"
     done

@@ -43,7 +43,12 @@ E2E = {
     "window_scale": {"RUMO_XVFB_SCREEN": "1700x1300x24"},
     "key_places": {},
 }
-DOOR = ("--fps", "200", "--gamepads", "--desktop")
+
+
+def door_options():
+    """The options every door starts the game with, from the one place."""
+    with open(os.path.join(HERE, "..", "..", "data", "door-options")) as f:
+        return next(line for line in f if not line.startswith("#")).split()
 
 
 def unpack(tarball, into):
@@ -171,7 +176,7 @@ class Cases:
         with d.Session(
             self.args.native, self.args.native_pictures, self.args.shots + "/native"
         ) as s:
-            native = root_menu(s, menus, *DOOR)
+            native = root_menu(s, menus, *door_options())
         place = tempfile.mkdtemp(prefix="tarball-", dir=os.path.join(self.args.run_root, "tmp"))
         try:
             shutil.copytree(self.folder, os.path.join(place, "game"), symlinks=True)
@@ -207,7 +212,7 @@ class Cases:
         quoted = '"' + os.path.join(folder, "rumo-a-praia").replace("$", "\\\\$") + '"'
         execs = re.findall(r"^Exec=(.*)$", text, re.M)
         d.check(
-            execs and all(e.startswith(quoted + " --fps 200 --gamepads --desktop") for e in execs),
+            execs and all(e.startswith(" ".join([quoted, *door_options()])) for e in execs),
             f"the entry's Exec lines do not start the unpacked game: {execs}",
         )
         for size in ("48x48", "256x256"):
