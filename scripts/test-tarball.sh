@@ -60,24 +60,31 @@ RUMO_LINUX_TREE="$second/build" "$second/scripts/linux-tarball.sh" >"$tree/secon
 second_tarball=$!
 "$root/scripts/debian-root.sh" trixie libx11-6 libxext6 >"$tree/run-root.txt" 2>"$tree/run-root.log" &
 run_root=$!
+# The end-to-end tests as CTest registers them: a tree configured, not built.
+{ cmake -S "$root" -B "$tree/tests" -DBUILD_TESTING=ON &&
+    ctest --test-dir "$tree/tests" --show-only=json-v1 >"$tree/tests.json"; } >"$tree/tests.log" 2>&1 &
+listing=$!
 wait "$tarball"
 tarball_status=$?
 wait "$second_tarball"
 second_status=$?
 wait "$run_root"
 run_root_status=$?
-cat "$tree/tarball.log" "$tree/second.log" "$tree/run-root.log" >>"$log"
+wait "$listing"
+listing_status=$?
+cat "$tree/tarball.log" "$tree/second.log" "$tree/run-root.log" "$tree/tests.log" >>"$log"
 made_roots "$log"
 [ "$tarball_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed"
 [ "$second_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed in a second copy of the sources"
 [ "$run_root_status" -eq 0 ] || fail "the Debian 13 root could not be made"
+[ "$listing_status" -eq 0 ] || fail "the tests' listing failed"
 built=$(date +%s)
 echo "tarball: built in $((built - start)) s; testing the unpacked tarball"
 
 version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
 "$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/tarball/tarball_test.py" \
     --tarball "$tree/rumo-a-praia-$version-linux-x86_64.tar.gz" \
-    --second "$second/build/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/host/rumo-a-praia" \
+    --e2e-tests "$tree/tests.json" --second "$second/build/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/host/rumo-a-praia" \
     --native-pictures "$root" --run-root "$(cat "$tree/run-root.txt")" --shots "$tree/shots" \
     --jobs "$(((${JOBS:-4} + 1) / 2))" >>"$log" 2>&1
 status=$?

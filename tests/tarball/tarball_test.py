@@ -10,6 +10,7 @@ case and "N passed, N failed" at the end; status 1 if a case failed.
 
 import argparse
 import concurrent.futures
+import json
 import os
 import re
 import shutil
@@ -35,14 +36,9 @@ NEEDED = {
 GLIBC_FLOOR = (2, 17)
 
 # The end-to-end tests run against the unpacked game, each in an X server of
-# its own; the environment a test needs beside the ordinary one.
-E2E = {
-    "smoke": {},
-    "player_session": {},
-    "window_desktop": {},
-    "window_scale": {"RUMO_XVFB_SCREEN": "1700x1300x24"},
-    "key_places": {},
-}
+# its own, as CTest registers them (read from its listing, so their
+# arguments and screens stay the normal pass's).
+E2E = re.compile(r"e2e\.(smoke|player_session|window_desktop|window_scale.*|key_places)$")
 
 
 def door_options():
@@ -144,30 +140,46 @@ class Cases:
         )
 
     def e2e(self):
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("DISPLAY", "WITH_XVFB"))}
+        with open(self.args.e2e_tests) as f:
+            listed = [t for t in json.load(f)["tests"] if E2E.match(t["name"])]
+        d.check(listed, f"no end-to-end test named in {self.args.e2e_tests}")
+        base = {k: v for k, v in os.environ.items() if not k.startswith(("DISPLAY", "WITH_XVFB"))}
+        # The unpacked game and its data in place of the build's.
+        swap = {"--game": game_of(self.folder), "--pictures": data_of(self.folder)}
 
-        def one(name):
-            log = os.path.join(self.work, f"e2e-{name}.log")
+        def one(test):
+            name = test["name"]
+            command = list(test["command"])
+            for i, arg in enumerate(command[:-1]):
+                if arg in swap:
+                    command[i + 1] = swap[arg]
+                elif arg == "--shots":
+                    command[i + 1] = os.path.join(self.args.shots, name)
+            props = {p["name"]: p["value"] for p in test.get("properties", [])}
+            env = dict(base, **dict(e.split("=", 1) for e in props.get("ENVIRONMENT", [])))
+            log = os.path.join(self.work, name + ".log")
             with open(log, "w") as out:
-                rc = subprocess.run(
-                    [sys.executable, "-B", os.path.join(HERE, "..", "e2e", name + ".py")]
-                    + ["--game", game_of(self.folder), "--pictures", data_of(self.folder)]
-                    + ["--shots", os.path.join(self.args.shots, "e2e-" + name)],
-                    env=dict(env, **E2E[name]),
-                    stdout=out,
-                    stderr=subprocess.STDOUT,
-                ).returncode
+                try:
+                    rc = subprocess.run(
+                        command,
+                        env=env,
+                        stdout=out,
+                        stderr=subprocess.STDOUT,
+                        timeout=props.get("TIMEOUT"),
+                    ).returncode
+                except subprocess.TimeoutExpired:
+                    rc = "timed out"
             with open(log) as f:
                 return name, rc, f.read()
 
         with concurrent.futures.ThreadPoolExecutor(self.args.jobs) as pool:
-            results = list(pool.map(one, E2E))
+            results = list(pool.map(one, listed))
         failed = [name for name, rc, _ in results if rc != 0]
         for name, rc, output in results:
             if rc != 0:
-                print(f"--- e2e.{name} (status {rc}):\n{output}", flush=True)
+                print(f"--- {name} (status {rc}):\n{output}", flush=True)
             else:
-                d.log(f"e2e.{name}: {output.strip().splitlines()[-1]}")
+                d.log(f"{name}: {output.strip().splitlines()[-1]}")
         d.check(not failed, f"end-to-end tests failed against the tarball's game: {failed}")
 
     def debian13_menu(self):
@@ -233,6 +245,7 @@ CASES = ["elf", "same_bytes", "e2e", "debian13_menu", "add_to_menu"]
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--tarball", required=True)
+    ap.add_argument("--e2e-tests", required=True, help="ctest --show-only=json-v1's listing")
     ap.add_argument("--second", required=True, help="the tarball from a second copy of the sources")
     ap.add_argument("--native", required=True, help="this machine's build of the game")
     ap.add_argument("--native-pictures", required=True, help="the folder holding Arquivos")
