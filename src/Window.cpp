@@ -64,8 +64,10 @@ void name_window() {
 
 int open_window() {
     refuse_unless_it_fits();
+    hold_quiet_ends();
     const int status = set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWidth * scale, kHeight * scale, 0, 0);
     if (status == 0) remove_screen_segment_with_the_game();
+    release_quiet_ends();
     if (status != 0 || !desktop) return status;
     set_window_title(kName);
     set_close_button_callback(close_requested);

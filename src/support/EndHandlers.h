@@ -49,3 +49,9 @@ void install_end_handlers();
 // Call when a message box has gone, before ending the game for its sake: if
 // an end signal took it down, waits for that signal's 128 + N instead.
 void hold_if_ending();
+
+// Around the window's opening, on the thread that opens it: a quiet end
+// waits until it is open (for at most 2 s), so that the library's shared
+// memory is marked for removal by then, or not yet made.
+void hold_quiet_ends();
+void release_quiet_ends();

@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game quietly with status 128 +
 the signal's number, nothing on stderr, at every moment: 20 moments spread
-over the first 100 ms after exec, right after the first frame, in the root
-menu's loop, in play, with a message box up (a missing picture's or a refused
-scale's, which must go too), while the X server does not answer and, with
-no game, while --help is written, and leave no SysV shared memory behind. A
-signal ignored from the start (nohup) stays ignored. Each signal is sent at a
-moment the test has seen come; a moment that never comes fails.
+over the first 100 ms of main, right after the first frame, in the root
+menu's loop, while the window opens, in play, with a message box up (a
+missing picture's or a refused scale's, which must go too), while the X
+server does not answer and, with no game, while --help is written, and leave
+no SysV shared memory behind. A signal ignored from the start (nohup) stays
+ignored. Each signal is sent at a moment the test has seen come; a moment
+that never comes fails.
 
 The box's runs preload HOLD_KILL, which holds the signal thread for a
-moment after it has taken the box down and before it ends the game.
+moment after it has taken the box down and before it ends the game; the
+runs while the window opens preload HOLD_SHMGET, which holds the game there
+once the library has made its screen's shared memory.
 
-Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER HOLD_KILL
+Usage: signals_test.py GAME DATA_DIR PRESENT_COUNTER HOLD_KILL HOLD_SHMGET
 """
 
 import concurrent.futures
@@ -27,13 +30,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import game_run  # noqa: E402
 
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+# Counted from main's first instruction, which blocks them: before it (the
+# dynamic loader, a sanitizer's start) a signal takes its default action,
+# which tests nothing of the game. From there on only the game's own 128 + N
+# will do. While allegro_init waits on a stopped X server, the library's
+# handlers would abort were they not blocked.
 STARTUP_MOMENTS_MS = [5 * i for i in range(20)]
-# Until main's first instruction has blocked them (the dynamic loader, a
-# sanitizer's start), a signal takes its default action: also 128 + N to a
-# shell, nothing printed, and no core (the limit is 0). Start-up runs that
-# find them not yet blocked accept that; once they are, and at every later
-# moment, only the game's own 128 + N will do. While allegro_init waits on a
-# stopped X server, the library's handlers would abort were they not blocked.
 # Where the game's thread waits for an X server that does not answer.
 X_WAIT_CALLS = game_run.syscalls("poll", "ppoll", "read", "recvfrom", "recvmsg")
 WRITE_CALLS = game_run.syscalls("write", "writev")
@@ -67,7 +69,7 @@ class Run:
     """One start of the game, ended by one signal at one moment."""
 
     def __init__(
-        self, setup, sig, moment, args=(), counted=False, data=None, wrapper=(), held=False
+        self, setup, sig, moment, args=(), counted=False, data=None, wrapper=(), held=None
     ):
         self.setup, self.sig, self.moment = setup, sig, moment
         self.err = os.path.join(setup.work, f"{sig.name}-{moment}-{id(self)}.err")
@@ -76,7 +78,7 @@ class Run:
         if counted:
             env.update(RUMO_BENCH_LOG=self.log, RUMO_BENCH_EVERY="8", LD_PRELOAD=setup.preload)
         if held:
-            env.update(LD_PRELOAD=setup.hold_preload)
+            env.update(LD_PRELOAD=setup.hold_preloads[held])
         self.started = time.time()
         with open(self.err, "wb") as err:
             # Popen returns once the exec has succeeded: time 0 of start-up.
@@ -115,7 +117,7 @@ class Run:
     def name(self):
         return f"SIG{self.sig.name[3:]} {self.moment}"
 
-    def end(self, early_ok=False):
+    def end(self):
         """Sends the signal and checks how the game ends."""
         if self.game.poll() is not None:
             raise Failure(f"{self.name()}: the game ended (status {self.game.returncode}) "
@@ -136,8 +138,6 @@ class Run:
             raise Failure(f"{self.name()}: SysV shared memory left behind: {left}")
         if status == 128 + self.sig:
             return "by the game"
-        if status == -self.sig and early_ok and not main_ran:
-            return "before main"
         raise Failure(f"{self.name()}: status {status} (expected {128 + self.sig}), "
                       f"sent {sent_ms:.1f} ms after exec, signals blocked: {main_ran}")  # fmt: skip
 
@@ -145,11 +145,11 @@ class Run:
 class Setup:
     """What every run shares: the game, its pictures, the preloads and the work folder."""
 
-    def __init__(self, game, data, counter, hold_kill, work):
+    def __init__(self, game, data, counter, holds, work):
         self.game, self.data, self.work = game, data, work
         self.started = []
         self.preload = game_run.preload(game, counter)
-        self.hold_preload = game_run.preload(game, hold_kill)
+        self.hold_preloads = {name: game_run.preload(game, hold) for name, hold in holds.items()}
         # The pictures less the beach of screens 2 and 3.
         self.no_beach = os.path.join(work, "no beach")
         pictures = os.path.join(self.no_beach, "Arquivos", "Imagens")
@@ -167,9 +167,11 @@ class Setup:
 
 
 def startup(setup, sig, moment):
-    run = Run(setup, sig, f"{moment} ms")
-    time.sleep(max(0.0, run.t0 + moment / 1000 - time.monotonic()))
-    return run.end(early_ok=True)
+    run = Run(setup, sig, f"{moment} ms into main")
+    run.wait_for("main blocking the end signals", lambda: blocked(run.game.pid))
+    began = time.monotonic()
+    time.sleep(max(0.0, began + moment / 1000 - time.monotonic()))
+    return run.end()
 
 
 def first_frame(setup, sig):
@@ -181,6 +183,16 @@ def first_frame(setup, sig):
 def menu_loop(setup, sig):
     run = Run(setup, sig, "in the root menu's loop", counted=True)
     run.wait_for("200 presents of the root menu", lambda: run.presents() >= 200)
+    return run.end()
+
+
+def window_opening(setup, sig):
+    """Once the library has made its screen's shared memory, before it has
+    attached it and the window is open."""
+    run = Run(setup, sig, "while the window opens", held="shmget")
+    run.wait_for(
+        "the screen's shared memory", lambda: game_run.segments_of(run.game.pid, run.started)
+    )
     return run.end()
 
 
@@ -320,7 +332,7 @@ def box_up(setup, sig, cause):
     box = BOXES[cause]
     run = Run(
         setup, sig, f"with the {cause} message box up", args=box["args"],
-        data=getattr(setup, box["data"]), held=True,
+        data=getattr(setup, box["data"]), held="kill",
     )  # fmt: skip
     boxes = []
 
@@ -361,7 +373,7 @@ def box_up(setup, sig, cause):
 
 def main():
     game_run.private_display()
-    game, data, counter, hold_kill = (os.path.abspath(a) for a in sys.argv[1:5])
+    game, data, counter, hold_kill, hold_shmget = (os.path.abspath(a) for a in sys.argv[1:6])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # A shell starts a background job with SIGINT and SIGQUIT ignored, and
     # the game keeps a signal ignored that it was started with.
@@ -394,7 +406,7 @@ def main():
     with tempfile.TemporaryDirectory(
         prefix="faults-signals.", dir=os.environ.get("TMPDIR")
     ) as work:
-        setup = Setup(game, data, counter, hold_kill, work)
+        setup = Setup(game, data, counter, {"kill": hold_kill, "shmget": hold_shmget}, work)
         try:
             with concurrent.futures.ThreadPoolExecutor(8) as pool:
                 jobs = [
@@ -404,8 +416,9 @@ def main():
                 jobs += [pool.submit(menu_loop, setup, s) for s in SIGNALS]
                 jobs += [pool.submit(ignored_at_start, setup, s) for s in SIGNALS]
                 jobs += [pool.submit(answering, setup, s) for s in SIGNALS]
+                jobs += [pool.submit(window_opening, setup, s) for s in SIGNALS]
                 collect(jobs)
-            done("start-up, first frame, root menu and ignored runs")
+            done("start-up, first frame, root menu, ignored and window opening runs")
             # One window at a time on the display, for the keys and the box.
             for s in SIGNALS:
                 attempt(in_play, setup, s)
@@ -423,11 +436,9 @@ def main():
             setup.stop_all()
 
     runs = len(results) + len(failures)
-    early = results.count("before main")
     for f in failures:
         print(f, file=sys.stderr)
-    print(f"signals: {len(results)} of {runs} runs ended quietly with 128 + the signal "
-          f"({early} of them before main, by the signal's own default action)")  # fmt: skip
+    print(f"signals: {len(results)} of {runs} runs ended quietly with 128 + the signal")
     sys.exit(1 if failures else 0)
 
 

@@ -91,16 +91,21 @@ def preload(game, *libraries):
 _SHM_DEST = 0o1000
 
 
-def segments_left(pid, since):
+def segments_of(pid, since):
     """The SysV shared memory segments that process `pid`, started at `since`
-    (time.time()), made and nothing marked for removal: once it has ended,
-    segments that stay until the machine restarts."""
-    left = []
+    (time.time()), made: {id: whether it is marked for removal}."""
+    found = {}
     with open("/proc/sysvipc/shm") as f:
         next(f)
         for line in f:
             fields = line.split()
             shmid, mode, creator, changed = fields[1], int(fields[2], 8), fields[4], fields[13]
-            if int(creator) == pid and int(changed) >= int(since) and not mode & _SHM_DEST:
-                left.append(int(shmid))
-    return left
+            if int(creator) == pid and int(changed) >= int(since):
+                found[int(shmid)] = bool(mode & _SHM_DEST)
+    return found
+
+
+def segments_left(pid, since):
+    """Those of segments_of that nothing marked for removal: once the process
+    has ended, segments that stay until the machine restarts."""
+    return [shmid for shmid, marked in segments_of(pid, since).items() if not marked]

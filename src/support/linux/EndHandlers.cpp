@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -93,9 +94,10 @@ int kill_children() {
     return killed;
 }
 
-// The window marks its shared memory for removal once it is open; a quiet
-// end while it opens would leave the segment for ever. System calls only:
-// this runs in a signal handler too.
+// The window marks its shared memory for removal once it is open; an end
+// while it opens, not held off (a lost display, a handler, a window that
+// took too long), would leave the segment for ever. System calls only: this
+// runs in a signal handler too.
 void remove_own_segments() {
     const pid_t self = getpid();
     shm_info info;
@@ -110,6 +112,19 @@ void remove_own_segments() {
 [[noreturn]] void end_now(int status) {
     remove_own_segments();
     _exit(status);
+}
+
+// Held while the window opens: the signal thread waits for it before the
+// end, so that the screen's segment is either not made or marked by then.
+// Not for ever: a display that stops answering then must not keep the game.
+pthread_mutex_t opening = PTHREAD_MUTEX_INITIALIZER;
+constexpr int kOpeningWaitSeconds = 2;
+
+bool wait_for_the_window() {
+    timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_sec += kOpeningWaitSeconds;
+    return pthread_mutex_timedlock(&opening, &until) == 0;
 }
 
 // Set by the signal thread before it takes the box down: the thread whose
@@ -127,7 +142,8 @@ void* wait_for_end(void*) {
             if (sig == kCloseSignal && kill_children() > 0) continue;
             ending.store(true);
             kill_children();
-            end_now(sig == kCloseSignal ? 0 : 128 + sig);
+            if (!wait_for_the_window()) remove_own_segments();
+            _exit(sig == kCloseSignal ? 0 : 128 + sig);
         }
     }
 }
@@ -211,6 +227,10 @@ void end_quietly_without_game() {
     const sigset_t set = all_quiet_signals();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
+
+void hold_quiet_ends() { pthread_mutex_lock(&opening); }
+
+void release_quiet_ends() { pthread_mutex_unlock(&opening); }
 
 void hold_if_ending() {
     if (!ending.load()) return;

@@ -54,6 +54,10 @@ void install_end_handlers() { take_console_events(); }
 // nothing is left to wait for.
 void hold_if_ending() {}
 
+// No shared memory to mark while the window opens.
+void hold_quiet_ends() {}
+void release_quiet_ends() {}
+
 // The window's close button, on the library's window thread: at once, as
 // the console's events, with status 0.
 void request_quiet_end() { TerminateProcess(GetCurrentProcess(), 0); }
