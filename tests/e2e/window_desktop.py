@@ -2,8 +2,8 @@
 class and icons (those the package installs), and a close request from the
 window manager ends the game within a second, with status 0, in the root
 menu, the credits, the exit dialog and play.  Without it the window is the
-library's plain one, a close request changes nothing and SIGUSR1 keeps its
-default action.  A close request while a refused picture's message box is up
+library's plain one, a close request in play changes nothing (play goes on
+from where it was) and SIGUSR1 keeps its default action.  A close request while a refused picture's message box is up
 answers the box: the game ends with the failure's status 1, not with 0.  A
 --scale the screen cannot hold is refused before any window opens."""
 
@@ -164,23 +164,38 @@ def main():
         play(s)
         s.press_until("the exit dialog", ("Escape",), lambda sh: menus.dialog(sh) == 2)
 
+    p1, p2 = d.player_frames(pics["Objeto1b"]), d.player_frames(pics["Objeto2b"])
+    start1, start2 = (250, 250), (450, 250)
+
+    def play_goes_on(sh):
+        """Screen 1 still, player 2 where it started, player 1 gone up from its start."""
+        return (
+            ov.screen_overlay(sh) == "barrier"
+            and d.match(sh, p2["down"], *start2) >= 0.98
+            and d.locate(sh, p1["up"], [start1[0]], range(91, start1[1]))
+        )
+
     with d.Session(args.game, args.pictures, args.shots) as s:
-        # Without --desktop: the plain window, and a close request changes
-        # nothing. A pointer motion sent after the request is seen only
-        # once the request has been handled, so the game still there then
-        # has let it pass.
+        # Without --desktop: the plain window, and a close request in play
+        # changes nothing. A key sent after the request is seen only once the
+        # request has been handled, so play that goes on from where it was
+        # then has let it pass.
         s.start_game()
         s.wait_window()
-        root_menu(s)
+        play(s)
+        s.wait_for(
+            "both players at their start",
+            lambda sh: d.match(sh, p1["down"], *start1) >= 0.98
+            and d.match(sh, p2["down"], *start2) >= 0.98,
+        )
         window = managed_window(s)
         check_properties(s, window, desktop=False)
         close_request(s, window)
-        shot, _ = s.pointer_seen(
-            "option 3 after a close request", 400, 420, lambda sh: menus.root(sh) == 3
-        )
+        shot, _ = s.press_until("player 1 moving up after a close request", ("Up",), play_goes_on)
         s.keep(shot, "plain-after-close-request")
-        rc = s.press_until_exit("Escape")
-        d.check(rc == 0, f"exit status {rc} after Escape")
+        s.game.send_signal(signal.SIGTERM)
+        rc = s.wait_exit()
+        d.check(rc == 128 + signal.SIGTERM, f"exit status {rc} after SIGTERM")
         # Nor is SIGUSR1, the close request's way to the end, anything but
         # its default action there.
         s.start_game()
