@@ -1,6 +1,6 @@
 #!/bin/sh
 # The third pass of scripts/test.sh: builds the Windows zip (scripts/windows.sh)
-# and, beside it, the Linux game alone, then runs the zip's game under wine in
+# and, beside it, the Linux game alone and the wine prefix, then runs the zip's game under wine in
 # a private Xvfb against the Linux game's screens (tests/windows/wine_test.py).
 # Everything it prints goes to build-windows/test.log; one line says when the
 # builds end and one when the tests do. On a failure the end of the log goes
@@ -22,6 +22,16 @@ fail() {
 }
 
 start=$(date +%s)
+export TMPDIR="$tree/test-tmp"
+mkdir -p "$TMPDIR"
+# The wine prefix is made beside the builds; the wine cases take it over
+# and remove it, or the way out does.
+wine_work=$TMPDIR/wine-test-$$
+rm -rf "$wine_work"
+trap 'rm -rf "$wine_work"' EXIT
+trap 'exit 1' INT TERM HUP
+/usr/bin/python3 -B "$root/tests/windows/wine_test.py" --boot "$wine_work" >"$tree/wineboot.log" 2>&1 &
+boot=$!
 # The cross build and the Linux game's share the pass's cores.
 half=$(((jobs + 1) / 2))
 JOBS=$half RUMO_WINDOWS_TREE=$tree "$root/scripts/windows.sh" >"$tree/windows.log" 2>&1 &
@@ -33,18 +43,19 @@ wait "$zip"
 zip_status=$?
 wait "$native"
 native_status=$?
-cat "$tree/windows.log" "$tree/native.log" >>"$log"
+wait "$boot"
+boot_status=$?
+cat "$tree/windows.log" "$tree/native.log" "$tree/wineboot.log" >>"$log"
 [ "$zip_status" -eq 0 ] || fail "scripts/windows.sh failed"
 [ "$native_status" -eq 0 ] || fail "the Linux game's build failed"
+[ "$boot_status" -eq 0 ] || fail "wineboot --init failed"
 built=$(date +%s)
 echo "windows: built in $((built - start)) s; testing under wine"
 
-export TMPDIR="$tree/test-tmp"
-mkdir -p "$TMPDIR"
 version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
 "$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/windows/wine_test.py" \
     --zip "$tree/rumo-a-praia-$version-windows.zip" --native "$tree/native/rumo-a-praia" \
-    --pictures "$root" --shots "$tree/shots" >>"$log" 2>&1
+    --pictures "$root" --shots "$tree/shots" --booted "$wine_work" >>"$log" 2>&1
 status=$?
 summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
 echo "windows: ${summary:-no summary from the wine tests} ($(($(date +%s) - built)) s; log: $log)"

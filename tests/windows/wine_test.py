@@ -5,6 +5,9 @@ then every case starts the Windows game (or its launcher) under wine, in one
 wine prefix of this run's own whose virtual desktop is set in the registry,
 so that the game's exit status comes through.  Prints one line a case and
 "N passed, N failed" at the end; status 1 if a case failed.
+
+`wine_test.py --boot WORK` only makes that prefix, in the new folder WORK,
+so that it can be made beside the builds; `--booted WORK` then uses it.
 """
 
 import argparse
@@ -50,6 +53,28 @@ REGISTRY = rf"""REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Direct3D]
 "renderer"="gdi"
 """
+
+
+def wine_env(work, lang="en_US.UTF-8"):
+    """What every wine command of a run's prefix, in folder `work`, runs with."""
+    return dict(
+        WINEPREFIX=os.path.join(work, "prefix"),
+        WINEARCH="win32",
+        WINEDEBUG="-all",
+        WINEDLLOVERRIDES="mscoree,mshtml=",
+        LOCPATH=os.path.join(work, "locales"),
+        LANG=lang,
+        # wineserver's folder of sockets, gone with the work folder.
+        TMPDIR=work,
+    )
+
+
+def boot(work):
+    """wineboot --init in folder `work`, started at once; no display needed."""
+    env = dict(wine_env(work), PATH="/usr/bin:/bin", HOME=work)
+    return subprocess.Popen(
+        ["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
+    )
 
 
 def rect(at, size):
@@ -173,7 +198,6 @@ class Wine(d.Session):
     def __init__(self, args, work):
         super().__init__(args.zip, args.pictures, args.shots)
         self.work = work
-        self.prefix = os.path.join(work, "prefix")
         self.lang = "en_US.UTF-8"
         self.err = None
 
@@ -185,25 +209,15 @@ class Wine(d.Session):
 
     def env(self):
         env = super().env()
-        env.update(
-            WINEPREFIX=self.prefix,
-            WINEARCH="win32",
-            WINEDEBUG="-all",
-            WINEDLLOVERRIDES="mscoree,mshtml=",
-            LOCPATH=os.path.join(self.work, "locales"),
-            LANG=self.lang,
-            # wineserver's folder of sockets, gone with the work folder.
-            TMPDIR=self.work,
-        )
+        env.update(wine_env(self.work, self.lang))
         return env
 
     def wine(self, *command, timeout=START_TIMEOUT):
         p = subprocess.run(["wine", *command], env=self.env(), capture_output=True, timeout=timeout)
         d.check(p.returncode == 0, f"wine {' '.join(command)}: {p.stderr.decode().strip()}")
 
-    def set_up(self, boot):
+    def set_up(self):
         """Once wineboot has made the prefix: the virtual desktop."""
-        d.check(boot.wait(300) == 0, f"wineboot --init failed: {boot.stderr.read().decode()}")
         registry = os.path.join(self.work, "desktop.reg")
         with open(registry, "w") as f:
             f.write(REGISTRY)
@@ -546,13 +560,20 @@ def main():
     ap.add_argument("--shots", required=True)
     ap.add_argument("--case", action="append", help="run this case only (more than once: these)")
     ap.add_argument("--reference", help=argparse.SUPPRESS)
+    ap.add_argument("--booted", metavar="WORK", help="use (and then remove) the WORK of --boot")
+    if sys.argv[1:2] == ["--boot"] and len(sys.argv) == 3:
+        os.makedirs(sys.argv[2])
+        started = boot(sys.argv[2])
+        status = started.wait(300)
+        sys.stderr.write(started.stderr.read().decode(errors="replace"))
+        return status
     args = ap.parse_args()
     if args.reference:
         d.game_run.private_display()
         reference(args)
         return 0
     d.game_run.private_display()
-    work = tempfile.mkdtemp(prefix="wine-test-")
+    work = args.booted or tempfile.mkdtemp(prefix="wine-test-")
     passed = failed = 0
     try:
         refs_dir = os.path.join(work, "reference")
@@ -566,13 +587,13 @@ def main():
         folder = folder_of(args.zip, work)
         make_locales(os.path.join(work, "locales"))
         with Wine(args, work) as s:
-            boot = subprocess.Popen(
-                ["wineboot", "--init"],
-                env=s.env(),
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.PIPE,
-            )
-            s.set_up(boot)
+            if not args.booted:
+                started = boot(work)
+                d.check(
+                    started.wait(300) == 0,
+                    f"wineboot --init failed: {started.stderr.read().decode()}",
+                )
+            s.set_up()
             d.check(linux.wait(600) == 0, "the Linux game's reference screens failed")
             refs = {}
             for name in ("root", "screen1", "dialog"):
