@@ -13,6 +13,7 @@ so that it can be made beside the builds; `--booted WORK` then uses it.
 import argparse
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -41,6 +42,9 @@ SEA_STEPS_PER_FRAME = 7 / 15
 SEA_REST = 8
 # A cold start of wine's programs on a loaded machine took up to 15 s.
 START_TIMEOUT = 90
+# A start that shows no sign of progress this long has stopped: its threads
+# used no CPU and nothing changed where its window shows.
+STALL = 20
 
 REGISTRY = rf"""REGEDIT4
 
@@ -70,11 +74,26 @@ def wine_env(work, lang="en_US.UTF-8"):
 
 
 def boot(work):
-    """wineboot --init in folder `work`, started at once; no display needed."""
+    """Makes the prefix in folder `work` (wineboot --init, no display needed),
+    and waits until its wineserver has gone: what it started without a
+    display must not serve the game. Returns wineboot's status and stderr."""
     env = dict(wine_env(work), PATH="/usr/bin:/bin", HOME=work)
-    return subprocess.Popen(
-        ["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
-    )
+    p = subprocess.run(["wineboot", "--init"], env=env, capture_output=True, timeout=300)
+    subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=60)
+    return p.returncode, p.stderr.decode(errors="replace")
+
+
+def thread_times(pid):
+    """The CPU time, in clock ticks, each thread of process `pid` has used."""
+    times = {}
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            times[int(tid)] = int(fields[11]) + int(fields[12])
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return times
 
 
 def rect(at, size):
@@ -200,6 +219,8 @@ class Wine(d.Session):
         self.work = work
         self.lang = "en_US.UTF-8"
         self.err = None
+        # The game's threads' CPU time when its window's place last changed.
+        self.window_times = None
 
     def __exit__(self, *exc):
         try:
@@ -233,6 +254,7 @@ class Wine(d.Session):
         focus(self.input.dpy, pointer_root, pointer_root, 0)
         self.input.x11.XSync(self.input.dpy, 0)
         self.lang = lang
+        self.window_times = None
         self.output.seek(0)
         self.output.truncate()
         self.err = tempfile.TemporaryFile(dir=self.work)
@@ -282,6 +304,76 @@ class Wine(d.Session):
     def key_code(self, code, down):
         self.input.xtst.XTestFakeKeyEvent(self.input.dpy, code, down, 0)
         self.input.x11.XSync(self.input.dpy, 0)
+
+    def wait_start(self, what, test):
+        """Waits for test(shot) while the start shows a sign of progress: the
+        game's threads use CPU, or what shows where its window opens changes.
+        Fails once none has come for STALL s, or after START_TIMEOUT s, saying
+        what came and what never did."""
+        began = time.monotonic()
+        came, first = {}, []
+
+        def progress(shot):
+            threads = thread_times(self.game.pid)
+            if len(threads) > 1:
+                came.setdefault("the library's threads", time.monotonic() - began)
+            picture = hash(shot.rgb)
+            if not first or picture != first[-1]:
+                if first:
+                    came["a change where the window opens"] = time.monotonic() - began
+                first.append(picture)
+                self.window_times = threads
+            return sum(threads.values()), picture
+
+        end = began + START_TIMEOUT
+        try:
+            shot, _ = self.wait_for(
+                what, lambda sh: test(sh) or time.monotonic() > end, STALL, progress
+            )
+        except d.Failure as e:
+            raise d.Failure(f"{e}; {self.start_story(what, came)}")
+        if not test(shot):
+            raise d.Failure(
+                f"{what} not within {START_TIMEOUT} s though the start went on; "
+                + self.start_story(what, came)
+            )
+        return shot
+
+    def start_story(self, what, came):
+        story = ", ".join(f"{name} at {t:.1f} s" for name, t in came.items())
+        never = [
+            n for n in ("the library's threads", "a change where the window opens") if n not in came
+        ]
+        return f"came: {story or 'nothing'}; never came: {', '.join(never + [what])}"
+
+    def diagnose(self):
+        """For a case that failed with the game still there: the CPU its threads
+        used since its window's place last changed, and their backtraces."""
+        if not self.game or self.game.poll() is not None:
+            return
+        now = thread_times(self.game.pid)
+        since = self.window_times or {}
+        d.log(
+            "the game's threads, CPU ticks since its window's place last changed: "
+            + ", ".join(f"{tid}: {t - since.get(tid, 0)}" for tid, t in sorted(now.items()))
+        )
+        try:
+            p = subprocess.run(
+                ["winedbg", "--command", "bt all"], env=self.env(), capture_output=True, timeout=60
+            )
+        except subprocess.TimeoutExpired:
+            d.log("winedbg gave no backtrace within 60 s")
+            return
+        # Only the game's own threads, of every process of the prefix.
+        blocks = re.split(r"^Backtracing for ", p.stdout.decode(errors="replace"), flags=re.M)
+        mine = [
+            b
+            for b in blocks
+            if b.split("\n", 1)[0].endswith(".exe):") and "rumo" in b.split("\n", 1)[0].lower()
+        ]
+        d.log(
+            "backtraces of the game (winedbg):\n" + "\n".join("Backtracing for " + b for b in mine)
+        )
 
     def exit_status(self, what, keys=(), timeout=START_TIMEOUT):
         """Holds the keys until the game ends; its status."""
@@ -335,10 +427,7 @@ class Cases:
     def root(self, menus=None):
         menus = menus or self.menus
         self.s.move(*d.NEUTRAL)
-        shot, _ = self.s.wait_for(
-            "the root menu", lambda sh: menus.root(sh) == 1, timeout=START_TIMEOUT
-        )
-        return shot
+        return self.s.wait_start("the root menu", lambda sh: menus.root(sh) == 1)
 
     def play_and_dialog(self):
         """The game as designed: root menu, Enter, screen 1, the W place,
@@ -563,9 +652,8 @@ def main():
     ap.add_argument("--booted", metavar="WORK", help="use (and then remove) the WORK of --boot")
     if sys.argv[1:2] == ["--boot"] and len(sys.argv) == 3:
         os.makedirs(sys.argv[2])
-        started = boot(sys.argv[2])
-        status = started.wait(300)
-        sys.stderr.write(started.stderr.read().decode(errors="replace"))
+        status, said = boot(sys.argv[2])
+        sys.stderr.write(said)
         return status
     args = ap.parse_args()
     if args.reference:
@@ -588,11 +676,8 @@ def main():
         make_locales(os.path.join(work, "locales"))
         with Wine(args, work) as s:
             if not args.booted:
-                started = boot(work)
-                d.check(
-                    started.wait(300) == 0,
-                    f"wineboot --init failed: {started.stderr.read().decode()}",
-                )
+                status, said = boot(work)
+                d.check(status == 0, f"wineboot --init failed: {said}")
             s.set_up()
             d.check(linux.wait(600) == 0, "the Linux game's reference screens failed")
             refs = {}
@@ -609,6 +694,7 @@ def main():
                     passed += 1
                     d.log(f"PASS windows.{name} ({time.monotonic() - t0:.1f} s)")
                 except (d.Failure, subprocess.TimeoutExpired) as e:
+                    s.diagnose()
                     subprocess.run(
                         [
                             "/usr/bin/import",
