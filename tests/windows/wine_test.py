@@ -43,8 +43,10 @@ SEA_REST = 8
 # A cold start of wine's programs on a loaded machine took up to 15 s.
 START_TIMEOUT = 90
 # A start that shows no sign of progress this long has stopped: its threads
-# used no CPU and nothing changed where its window shows.
+# used less than CPU_STEP of CPU and nothing changed where its window shows.
+# A frozen start's threads still wake now and then (12 ticks in 90 s seen).
 STALL = 20
+CPU_STEP = os.sysconf("SC_CLK_TCK") // 2
 
 REGISTRY = rf"""REGEDIT4
 
@@ -307,7 +309,8 @@ class Wine(d.Session):
 
     def wait_start(self, what, test):
         """Waits for test(shot) while the start shows a sign of progress: the
-        game's threads use CPU, or what shows where its window opens changes.
+        game's threads use CPU_STEP more CPU, or what shows where its window
+        opens changes.
         Fails once none has come for STALL s, or after START_TIMEOUT s, saying
         what came and what never did."""
         began = time.monotonic()
@@ -323,7 +326,7 @@ class Wine(d.Session):
                     came["a change where the window opens"] = time.monotonic() - began
                 first.append(picture)
                 self.window_times = threads
-            return sum(threads.values()), picture
+            return sum(threads.values()) // CPU_STEP, picture
 
         end = began + START_TIMEOUT
         try:
