@@ -13,7 +13,8 @@
 #include <cstdlib>
 
 namespace {
-bool window_open = false;
+// From here on a failure can show its box, the window open or not.
+bool library_started = false;
 
 constexpr std::size_t kBoxColumns = 80;
 
@@ -44,6 +45,7 @@ void GerenciadorGrafico::init() {
         report_no_display();
         std::exit(EXIT_FAILURE);
     }
+    library_started = true;
     install_end_handlers();
     int depth = desktop_color_depth();
     if (depth == 0) depth = 32;
@@ -53,7 +55,6 @@ void GerenciadorGrafico::init() {
         hold_if_ending();
         std::exit(-1);
     }
-    window_open = true;
     install_timer();
     pin_key_places();
     install_keyboard();
@@ -75,17 +76,20 @@ std::string GerenciadorGrafico::box_text(const std::vector<std::string>& parts) 
     return out;
 }
 
-void GerenciadorGrafico::fail(const std::vector<std::string>& parts) {
+void GerenciadorGrafico::fail(const std::vector<std::string>& parts, int status) {
     std::string line;
     for (const std::string& part : parts)
         line += (line.empty() ? "" : " ") + part;
     std::fprintf(stderr, "rumo-a-praia: %s\n", line.c_str());
     // The box's own last line ends the text, as a one-line message did before.
-    if (window_open) {
+    if (library_started) {
         allegro_message("%s", box_text(parts).c_str());
+        // A box taken down by an end signal leaves the end to that signal.
         hold_if_ending();
     }
-    std::exit(EXIT_FAILURE);
+    std::exit(status);
 }
 
-void GerenciadorGrafico::fail(const char* text) { fail(std::vector<std::string>{text}); }
+void GerenciadorGrafico::fail(const char* text, int status) {
+    fail(std::vector<std::string>{text}, status);
+}

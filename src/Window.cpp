@@ -8,8 +8,6 @@
 #include "WideRows.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr int kWidth = 800, kHeight = 600;
@@ -37,11 +35,7 @@ void refuse_unless_it_fits() {
         format_text(_("a window of %d x %d (--scale %d) does not fit the desktop of %d x %d; "
                       "the largest that fits is --scale %d"),
                     kWidth * scale, kHeight * scale, scale, w, h, largest);
-    std::fprintf(stderr, "rumo-a-praia: %s\n", text.c_str());
-    allegro_message("%s", GerenciadorGrafico::box_text({text}).c_str());
-    // A box taken down by an end signal leaves the end to that signal.
-    hold_if_ending();
-    std::exit(2);
+    GerenciadorGrafico::fail({text}, 2);
 }
 
 BITMAP* make_wide(int depth) {

@@ -2,6 +2,7 @@
 #include "BmpFiles.h"
 #include "GerenciadorGrafico.h"
 #include "Picture.h"
+#include "Probe.h"
 #include "Scratch.h"
 
 #include <allegro.h>
@@ -167,7 +168,7 @@ TEST(BoxText, LinesOfAtMost80Characters) {
          e79 + "\u00e9\n\u00e9\u00e9\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GerenciadorGrafico::box_text(c.parts), c.box) << c.what;
+        EXPECT_EQ(Probe::box_text(c.parts), c.box) << c.what;
 }
 
 } // namespace

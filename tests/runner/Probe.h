@@ -3,9 +3,14 @@
 // The tests' and benchmarks' window into the game's private state. The
 // game's classes name this struct as a friend; nothing in the game uses it.
 
+#include "GerenciadorGrafico.h"
 #include "Principal.h"
 
 struct Probe {
+    static std::string box_text(const std::vector<std::string>& parts) {
+        return GerenciadorGrafico::box_text(parts);
+    }
+
     static Jogador& jogador1(Principal& p) { return p.jogador1; }
     static Jogador& jogador2(Principal& p) { return p.jogador2; }
     static Menu& menu(Principal& p) { return p.menu; }
