@@ -1,5 +1,7 @@
 #include "Jogador.h"
 
+#include "Controls.h"
+
 #include <allegro.h>
 
 Jogador::Jogador() : num(1) {}
@@ -23,20 +25,8 @@ void set_start_values(Jogador& player) {
 }
 
 void Jogador::Movimento() {
-    int up, down, right, left;
-    if (num == 1) {
-        up = KEY_UP;
-        down = KEY_DOWN;
-        right = KEY_RIGHT;
-        left = KEY_LEFT;
-    } else if (num == 2) {
-        up = KEY_W;
-        down = KEY_S;
-        right = KEY_D;
-        left = KEY_A;
-    } else {
-        return;
-    }
+    if (num != 1 && num != 2) return;
+    const auto [up, down, right, left] = kControls.players[num - 1];
 
     // A held key whose way is blocked falls through to the next direction.
     if (key[up] && !bloqcima) {

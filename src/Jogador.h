@@ -2,7 +2,8 @@
 
 #include "Personagem.h"
 
-// A player: number 1 steers with the arrow keys, number 2 with W, A, S, D.
+// A player: number 1 steers with the arrow keys, number 2 with W, A, S, D
+// (Controls.h).
 // Does not own its sheet.
 class Jogador : public Personagem {
   public:

@@ -1,7 +1,6 @@
 #include "Mapa1.h"
 
-#include "FramePacer.h"
-#include "Gamepads.h"
+#include "Controls.h"
 #include "Jogador.h"
 #include "Menu.h"
 #include "Picture.h"
@@ -82,9 +81,7 @@ void Mapa1::replace_overlay(Picture overlay) {
 }
 
 void Mapa1::present() {
-    present_frame(buffer);
-    pace_frame();
-    merge_gamepads(PadUse::boats);
+    end_frame(buffer, PadUse::boats);
     clear(buffer);
 }
 
@@ -131,7 +128,7 @@ void Mapa1::Tela1() {
             // Level.BothPlayersThroughEveryPassage pins. Keep them uneven.
             return;
         }
-        if (key[KEY_ESC] && Sair()) return;
+        if (key[kControls.back] && Sair()) return;
         present();
     }
 }
@@ -164,7 +161,7 @@ void Mapa1::Tela2() {
             Tela3();
             break;
         }
-        if (key[KEY_ESC] && Sair()) break;
+        if (key[kControls.back] && Sair()) break;
         present();
     }
     rest(100);
@@ -197,7 +194,7 @@ void Mapa1::Tela3() {
             Tela2();
             break;
         }
-        if (key[KEY_ESC] && Sair()) break;
+        if (key[kControls.back] && Sair()) break;
         present();
     }
     rest(100);

@@ -1,7 +1,6 @@
 #include "Menu.h"
 
-#include "FramePacer.h"
-#include "Gamepads.h"
+#include "Controls.h"
 #include "Jogo.h"
 #include "Window.h"
 
@@ -30,9 +29,7 @@ void Menu::setcursor(BITMAP* value) { cursor = value; }
 void Menu::setjogo(Jogo* value) { jogo = value; }
 
 void Menu::present() {
-    present_frame(buffer);
-    pace_frame();
-    merge_gamepads(PadUse::menus);
+    end_frame(buffer, PadUse::menus);
     clear_bitmap(buffer);
 }
 
@@ -53,7 +50,7 @@ void Menu::Raiz() {
         // The cursor and Enter follow the option as it stood when the pass began.
         if (option == 1) {
             draw_cursor(153, 275);
-            if (key[KEY_ENTER]) {
+            if (key[kControls.choose]) {
                 // Only a game started with Enter pauses before this menu returns;
                 // one started with the button (below) finishes the pass instead.
                 // The unevenness is the game's own timing, pinned by
@@ -65,23 +62,23 @@ void Menu::Raiz() {
         }
         if (option == 2) {
             draw_cursor(90, 340);
-            if (key[KEY_ENTER]) Creditos();
+            if (key[kControls.choose]) Creditos();
         }
         if (option == 3) {
             draw_cursor(176, 403);
-            if (key[KEY_ENTER]) {
+            if (key[kControls.choose]) {
                 fim = true;
                 return;
             }
         }
-        if (key[KEY_ESC]) {
+        if (key[kControls.back]) {
             fim = true;
             return;
         }
-        if (key[KEY_UP]) {
+        if (key[kControls.menus.up]) {
             rest(200);
             option = option == 1 ? 3 : option - 1;
-        } else if (key[KEY_DOWN]) {
+        } else if (key[kControls.menus.down]) {
             rest(200);
             option = option == 3 ? 1 : option + 1;
         }
@@ -105,10 +102,10 @@ void Menu::Raiz() {
 }
 
 void Menu::Creditos() {
-    while (!key[KEY_ESC]) {
+    while (!key[kControls.back]) {
         draw_sprite(buffer, fundocreditos, 0, 0);
         if (pointer_in(259, 524, 532, 575) && left_button()) break;
-        if (key[KEY_ENTER]) break;
+        if (key[kControls.choose]) break;
         present();
     }
     rest(100);
@@ -120,12 +117,12 @@ bool Menu::Sair() {
         draw_sprite(buffer, fundosair, 0, 0);
         if (option == 1) {
             draw_cursor(114, 509);
-            if (key[KEY_ENTER]) return true;
+            if (key[kControls.choose]) return true;
         } else if (option == 2) {
             draw_cursor(550, 509);
-            if (key[KEY_ENTER]) return false;
+            if (key[kControls.choose]) return false;
         }
-        if (key[KEY_LEFT] || key[KEY_RIGHT]) {
+        if (key[kControls.menus.left] || key[kControls.menus.right]) {
             rest(200);
             option = option == 1 ? 2 : 1;
         }

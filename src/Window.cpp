@@ -2,6 +2,7 @@
 
 #include "DesktopWindow.h"
 #include "EndHandlers.h"
+#include "FramePacer.h"
 #include "GerenciadorGrafico.h"
 #include "ScreenSegment.h"
 #include "Translation.h"
@@ -45,6 +46,18 @@ BITMAP* make_wide(int depth) {
         b->line[y] = b->line[y - y % scale];
     return b;
 }
+
+void present_frame(BITMAP* buffer) {
+    if (scale == 1) {
+        blit(buffer, screen, 0, 0, 0, 0, kWidth, kHeight);
+        return;
+    }
+    if (!wide) wide = make_wide(bitmap_color_depth(buffer));
+    const int bytes = (bitmap_color_depth(buffer) + 7) / 8;
+    for (int y = 0; y < kHeight; ++y)
+        widen_row(buffer->line[y], wide->line[y * scale], kWidth, bytes, scale);
+    blit(wide, screen, 0, 0, 0, 0, wide->w, wide->h);
+}
 } // namespace
 
 void set_window_options(bool on_desktop, int window_scale) {
@@ -69,16 +82,10 @@ int open_window() {
     return status;
 }
 
-void present_frame(BITMAP* buffer) {
-    if (scale == 1) {
-        blit(buffer, screen, 0, 0, 0, 0, kWidth, kHeight);
-        return;
-    }
-    if (!wide) wide = make_wide(bitmap_color_depth(buffer));
-    const int bytes = (bitmap_color_depth(buffer) + 7) / 8;
-    for (int y = 0; y < kHeight; ++y)
-        widen_row(buffer->line[y], wide->line[y * scale], kWidth, bytes, scale);
-    blit(wide, screen, 0, 0, 0, 0, wide->w, wide->h);
+void end_frame(BITMAP* buffer, PadUse use) {
+    present_frame(buffer);
+    pace_frame();
+    merge_gamepads(use);
 }
 
 int pointer_x() { return mouse_x / scale; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Gamepads.h"
+
 #include <allegro.h>
 
 // The game's window as the command line asks for it: with --desktop the
@@ -18,9 +20,11 @@ void name_window();
 // desktop.
 int open_window();
 
-// Shows a frame: one blit of the back buffer to `screen`, scaled when the
-// window is.
-void present_frame(BITMAP* buffer);
+// Ends a frame, every loop's one call for it: shows the back buffer with one
+// blit to `screen`, scaled when the window is; holds it to the --fps rate
+// (FramePacer); then lays the pads over key[] as `use` says, for the keys the
+// next frame reads.
+void end_frame(BITMAP* buffer, PadUse use);
 
 // The pointer in the game's coordinates.
 int pointer_x();

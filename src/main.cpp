@@ -1,4 +1,5 @@
 #include "BigStack.h"
+#include "Controls.h"
 #include "EndHandlers.h"
 #include "FramePacer.h"
 #include "Gamepads.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         return options.exit_status;
     }
     set_frame_rate(options.frame_rate);
-    use_gamepads(options.gamepads);
+    use_gamepads(options.gamepads, kControls);
     set_window_options(options.desktop, options.scale);
     if (options.desktop) accept_close_requests();
     run_on_big_stack(play, nullptr, kBigStackBytes);

@@ -5,14 +5,9 @@
 namespace {
 bool wanted_on = false;
 bool running = false;
+ControlScheme scheme{};
 KeyMerge merge(key);
 PadReader readers[2];
-
-struct DirectionKeys {
-    int up, down, right, left;
-};
-constexpr DirectionKeys kArrows = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};
-constexpr DirectionKeys kLetters = {KEY_W, KEY_S, KEY_D, KEY_A};
 
 // The first button chooses; the second, "back" on most pads, is Escape.
 // Start would do too, but its number differs from one make of pad to another.
@@ -74,7 +69,10 @@ void KeyMerge::apply(const bool* wanted) {
     }
 }
 
-void use_gamepads(bool on) { wanted_on = on; }
+void use_gamepads(bool on, const ControlScheme& controls) {
+    wanted_on = on;
+    scheme = controls;
+}
 
 void start_gamepads() {
     if (!wanted_on) return;
@@ -91,13 +89,15 @@ void merge_gamepads(PadUse use) {
     const int pads = num_joysticks < 2 ? num_joysticks : 2;
     for (int n = 0; n < pads; ++n) {
         const PadDirections d = readers[n].read(joy[n]);
-        const DirectionKeys& keys = (use == PadUse::boats && n == 1) ? kLetters : kArrows;
+        const DirectionKeys& keys = use == PadUse::boats ? scheme.players[n] : scheme.menus;
         wanted[keys.up] |= d.up;
         wanted[keys.down] |= d.down;
         wanted[keys.right] |= d.right;
         wanted[keys.left] |= d.left;
-        if (joy[n].num_buttons > kEnterButton) wanted[KEY_ENTER] |= joy[n].button[kEnterButton].b;
-        if (joy[n].num_buttons > kEscapeButton) wanted[KEY_ESC] |= joy[n].button[kEscapeButton].b;
+        if (joy[n].num_buttons > kEnterButton)
+            wanted[scheme.choose] |= joy[n].button[kEnterButton].b;
+        if (joy[n].num_buttons > kEscapeButton)
+            wanted[scheme.back] |= joy[n].button[kEscapeButton].b;
     }
     merge.apply(wanted);
 }

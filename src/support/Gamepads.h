@@ -8,16 +8,29 @@
 
 struct JOYSTICK_INFO;
 
-// Set from the command line before the library starts; off, nothing below
-// makes a joystick call.
-void use_gamepads(bool on);
+// Four keys, one a direction.
+struct DirectionKeys {
+    int up, down, right, left;
+};
+
+// The keys the game reads, from its own table (the game's Controls.h): the
+// keys the pads press.
+struct ControlScheme {
+    DirectionKeys menus;      // every pad's directions in the menus
+    DirectionKeys players[2]; // pad n's directions in play
+    int choose, back;         // every pad's first and second buttons
+};
+
+// Set from the command line before the library starts, with the game's
+// control scheme; off, nothing below makes a joystick call.
+void use_gamepads(bool on, const ControlScheme& controls);
 
 // After install_keyboard: opens the pads and follows the keyboard. No pad,
 // or a failure, leaves the game as it is without the option.
 void start_gamepads();
 
-// What the frame's keys serve: the menus (every pad as the arrows) or the
-// boats (pad 1 the arrows, pad 2 W, A, S and D).
+// What the frame's keys serve: the menus (every pad as the menus' keys) or
+// the boats (pad n as player n's).
 enum class PadUse { menus, boats };
 
 // Once a frame, where it is presented: polls the pads and merges them.
