@@ -11,9 +11,11 @@ import ctypes
 import os
 import struct
 import subprocess
+import sys
 import time
 
-import driver as d
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 AXIS, BUTTON = 2, 1
 FULL = 32767
@@ -60,16 +62,7 @@ class PadSession(d.Session):
                 self.extra[f"RUMO_PAD_JS{n}"] = os.path.join(self.home, f"js{n}")
         if log:
             self.extra.update(RUMO_BENCH_LOG=log, RUMO_BENCH_EVERY="1000000")
-        self.game = subprocess.Popen(
-            [self.game_path, *options],
-            cwd=self.pictures,
-            env={**self.env(), **self.extra},
-            stdout=self.output,
-            stderr=subprocess.STDOUT,
-            preexec_fn=d._die_with_parent,
-        )
-        d.log("game pid", self.game.pid, *options)
-        return self.game
+        return super().start_game(*options, env=self.extra)
 
 
 def held_presents(log, scancode):

@@ -15,8 +15,10 @@ reached a bound, so the game has seen it for many frames.
 import contextlib
 import os
 import subprocess
+import sys
 
-import driver as d
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 SETXKBMAP = "/usr/bin/setxkbmap"
 XKBCOMP = "/usr/bin/xkbcomp"

@@ -1,9 +1,12 @@
 """A long run: many round trips from screen 1 to screen 2 and back, with the
 game's resident memory sampled after each; it must not keep growing."""
 
+import os
+import sys
 import time
 
-import driver as d
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 
 def main():

@@ -10,7 +10,11 @@ stop inside a range moves in short holds instead.  Every key waits for the
 screen that it is meant for, and is let go once the game has seen it.
 """
 
-import driver as d
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 UPRIGHT, LYING = (65, 177), (177, 65)
 

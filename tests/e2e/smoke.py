@@ -1,7 +1,11 @@
 """The built game opens its window, shows the root menu, answers Escape
 there and ends with status 0."""
 
-import driver as d
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 
 def main():

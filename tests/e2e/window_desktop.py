@@ -14,7 +14,8 @@ import subprocess
 import sys
 import time
 
-import driver as d
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 import embed_icons  # noqa: E402  (the build's own reader of the installed icons)

@@ -8,7 +8,11 @@ import os
 import signal
 import time
 
-import driver as d
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import driver as d  # noqa: E402
 
 
 class ScaledSession(d.Session):

@@ -22,7 +22,7 @@ import tempfile
 import time
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import driver as d  # noqa: E402
 
 W, H = d.W, d.H
@@ -260,15 +260,9 @@ class Wine(d.Session):
         self.output.seek(0)
         self.output.truncate()
         self.err = tempfile.TemporaryFile(dir=self.work)
-        self.game = subprocess.Popen(
-            ["wine", exe, *args],
-            cwd=cwd or os.path.dirname(exe),
-            env=self.env(),
-            stdout=self.output,
-            stderr=self.err,
-            preexec_fn=d._die_with_parent,
+        return self.spawn(
+            ["wine", exe, *args], self.env(), cwd=cwd or os.path.dirname(exe), stderr=self.err
         )
-        return self.game
 
     def stderr(self):
         self.err.seek(0)

@@ -1,4 +1,5 @@
-"""Drives the real game in a private Xvfb and reads the screen back.
+"""Drives the real game in a private Xvfb and reads the screen back: the
+end-to-end tests' driver, which the pad and wine tests share.
 
 Only the standard library, Xlib, xdotool and ImageMagick are used.  Pixel
 checks work on raw 800 x 600 RGB screenshots, read through the driver's own
@@ -19,8 +20,7 @@ import tempfile
 import time
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-import game_run  # noqa: E402
+import game_run
 
 W, H = 800, 600
 MAGENTA = b"\xff\x00\xff"
@@ -584,20 +584,31 @@ class Session:
         return False
 
     def env(self):
+        """What a program of this session runs with: the private display, and
+        a PATH and a home folder of the session's own."""
         return {"DISPLAY": self.display, "PATH": "/usr/bin:/bin", "HOME": self.home}
 
-    def start_game(self, *args):
-        started = time.time()
+    def spawn(self, command, env, cwd=None, stderr=subprocess.STDOUT):
+        """Starts `command` as the session's game, in `env`, in the pictures'
+        folder unless `cwd` says otherwise: its output goes into the
+        session's, and it ends should this script die."""
         self.game = subprocess.Popen(
-            [self.game_path, *args],
-            cwd=self.pictures,
-            env=self.env(),
+            command,
+            cwd=cwd or self.pictures,
+            env=env,
             stdout=self.output,
-            stderr=subprocess.STDOUT,
+            stderr=stderr,
             preexec_fn=_die_with_parent,
         )
+        return self.game
+
+    def start_game(self, *args, env=None):
+        """Starts the game with `args`, with the variables of `env` added to
+        the session's environment."""
+        started = time.time()
+        self.spawn([self.game_path, *args], {**self.env(), **(env or {})})
         self.started.append((self.game.pid, started))
-        log("game pid", self.game.pid)
+        log("game pid", self.game.pid, *args)
         return self.game
 
     def game_output(self):
