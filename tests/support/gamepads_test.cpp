@@ -1,6 +1,7 @@
 // Pads to directions from a hand-set joy[] entry, and the merge of the pads'
 // keys with the keyboard's: no library call, no device.
 
+#include "Controls.h"
 #include "Gamepads.h"
 
 #include <allegro.h>
@@ -150,9 +151,10 @@ TEST(Gamepads, MergeNeverClearsAKeyTheKeyboardHolds) {
 
 // The pads as the game merges them each frame: which keys each pad's
 // directions and buttons stand for, by the pads there are and what the frame
-// serves. The driver is the test's: joy[] is set by hand.
+// serves, under the game's own control scheme. The driver is the test's:
+// joy[] is set by hand.
 TEST(Gamepads, EachPadAndButtonToItsKeys) {
-    use_gamepads(true);
+    use_gamepads(true, kControls);
     num_joysticks = 2;
     start_gamepads();
     const struct {
