@@ -21,7 +21,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import driver as d  # noqa: E402
 
 # What a distribution of the last ten years has: glibc 2.17 came in 2012.
@@ -75,16 +75,12 @@ class InRoot(d.Session):
     def start_game(self, *args):
         inside = "/" + os.path.relpath(self.game_path, self.root)
         # The root's /proc in a mount namespace of the game's own, gone with it.
-        self.game = subprocess.Popen(
+        return self.spawn(
             ["unshare", "--mount", "--propagation", "private", "sh", "-ec"]
             + ['mount -t proc proc "$0/proc" && exec chroot "$0" "$@"', self.root]
             + ["/usr/bin/env", "-i", f"DISPLAY={self.display}"]
-            + ["PATH=/usr/bin:/bin", "HOME=/tmp", inside, *args],
-            stdout=self.output,
-            stderr=subprocess.STDOUT,
-            preexec_fn=d._die_with_parent,
+            + ["PATH=/usr/bin:/bin", "HOME=/tmp", inside, *args]
         )
-        return self.game
 
 
 def root_menu(session, menus, *args):

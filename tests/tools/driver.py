@@ -588,13 +588,13 @@ class Session:
         a PATH and a home folder of the session's own."""
         return {"DISPLAY": self.display, "PATH": "/usr/bin:/bin", "HOME": self.home}
 
-    def spawn(self, command, env, cwd=None, stderr=subprocess.STDOUT):
-        """Starts `command` as the session's game, in `env`, in the pictures'
-        folder unless `cwd` says otherwise: its output goes into the
-        session's, and it ends should this script die."""
+    def spawn(self, command, env=None, cwd=None, stderr=subprocess.STDOUT):
+        """Starts `command` as the session's game, in `env` and `cwd` (this
+        script's unless given): its output goes into the session's, and it
+        ends should this script die."""
         self.game = subprocess.Popen(
             command,
-            cwd=cwd or self.pictures,
+            cwd=cwd,
             env=env,
             stdout=self.output,
             stderr=stderr,
@@ -606,7 +606,7 @@ class Session:
         """Starts the game with `args`, with the variables of `env` added to
         the session's environment."""
         started = time.time()
-        self.spawn([self.game_path, *args], {**self.env(), **(env or {})})
+        self.spawn([self.game_path, *args], {**self.env(), **(env or {})}, cwd=self.pictures)
         self.started.append((self.game.pid, started))
         log("game pid", self.game.pid, *args)
         return self.game
