@@ -60,7 +60,7 @@ cmake --build "$build" -j2 --target benchmarks >/dev/null
 cd "$root" # the game finds Arquivos in its working directory
 game=${RUMO_BENCH_GAME:-$build/rumo-a-praia}
 counter=$build/tests/tools/librumo_present_counter.so
-figures() { /usr/bin/python3 -B "$root/tests/tools/present_log.py" "$@"; } # reads the counter's logs
+figures() { "$system_python" -B "$root/tests/tools/present_log.py" "$@"; } # reads the counter's logs
 
 if [ "$mode" = all ]; then
     echo "== Headless: the real game code on a memory screen, against bare loops"
@@ -168,7 +168,7 @@ to_screen1() {
     shift
     : >"$log"
     xdotool mouseup 1 || true
-    start_game "$root" env RUMO_BENCH_T0="$(now)" RUMO_BENCH_LOG="$log" LD_PRELOAD="$counter" "$game" "$@"
+    start_game "$root" env RUMO_PROBE_T0="$(now)" RUMO_PROBE_LOG="$log" LD_PRELOAD="$counter" "$game" "$@"
     wait_for 20000 "the game's first frame" grep -q '^first' "$log" || {
         cat "$work/game.err" >&2
         exit 1
@@ -186,7 +186,7 @@ presented_after() { awk -v t="$2" '$1 == "p" && $2 >= t { ok = 1; exit } END { e
 # One rate: the game on screen 1 with --fps N, every present logged.
 fps_run() {
     local n=$1 log="$work/fps$1.log"
-    RUMO_BENCH_EVERY=1 to_screen1 "$log" --fps "$n"
+    RUMO_PROBE_EVERY=1 to_screen1 "$log" --fps "$n"
     local from=$(($(now) + 1000000000))
     local to=$((from + fps_seconds * 1000000000))
     poll_until $(((fps_seconds + 30) * 1000)) presented_after "$log" "$to" || {
@@ -255,8 +255,8 @@ if [ "$mode" = scale ]; then
     echo "== CPU in play: screen 1 at --fps 200 in a real window, $cpu_seconds s a scale; share"
     echo "   of one core"
     printf '  %-5s %8s %15s %15s\n' scale "frames/s" "game" "X server"
-    RUMO_BENCH_EVERY=1
-    export RUMO_BENCH_EVERY
+    RUMO_PROBE_EVERY=1
+    export RUMO_PROBE_EVERY
     for n in 1 2 3; do cpu_run "$n"; done
     exit 0
 fi
@@ -281,7 +281,7 @@ game_run() {
 bare_run() {
     local log="$work/bare$1.log"
     : >"$log"
-    start_game "$root" env RUMO_BENCH_T0="$(now)" RUMO_BENCH_LOG="$log" LD_PRELOAD="$counter" \
+    start_game "$root" env RUMO_PROBE_T0="$(now)" RUMO_PROBE_LOG="$log" LD_PRELOAD="$counter" \
         "$build/bench/bench_bare_window" $((seconds + 2)).5
     wait_for 20000 "the bare program's first frame" grep -q '^first' "$log" || exit 1
     point "$log"

@@ -30,7 +30,7 @@ start() {
     log=$1
     shift
     : >"$log"
-    start_game "$data" env RUMO_BENCH_EVERY=1 RUMO_BENCH_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
+    start_game "$data" env RUMO_PROBE_EVERY=1 RUMO_PROBE_LOG="$log" LD_PRELOAD="$preload" "$game" "$@"
 }
 
 # Waits (at most $2 s) until log $1 holds $3 presents.
@@ -54,7 +54,7 @@ stop() {
 # something else does not decide the run, then the rate over them all and
 # the number of stretches.
 rate() {
-    /usr/bin/python3 -B "$(dirname "$0")/../tools/present_log.py" rate "$1" --after "$2" --stretch "$3"
+    "$system_python" -B "$tools/present_log.py" rate "$1" --after "$2" --stretch "$3"
 }
 
 # Unpaced: measured for a while after the first frame; neither the pacer
@@ -93,7 +93,7 @@ can_draw() {
 # shrugs off the scatter of each wake. Either within 2% will do: a pacer
 # that is off moves both.
 held_rate() {
-    /usr/bin/python3 -c '
+    "$system_python" -c '
 import statistics, sys
 times = [int(l.split()[1]) for l in open(sys.argv[1]) if l.startswith("p ")][int(sys.argv[2]):]
 print(f"{1e9 / statistics.median(b - a for a, b in zip(times, times[1:])):.2f}")

@@ -1,5 +1,5 @@
 // Preloaded into the game beside the present counter (tests/tools). Logs "pace"
-// to $RUMO_BENCH_LOG, the counter's log, the first time the game waits in
+// to $RUMO_PROBE_LOG, the counter's log, the first time the game waits in
 // clock_nanosleep: the --fps pacer is its one caller (neither the game
 // library nor anything it loads imports it), so an unpaced run whose log
 // has no such line never held a frame back.
@@ -15,7 +15,7 @@
 
 namespace {
 void log_first_call() {
-    const char* path = std::getenv("RUMO_BENCH_LOG");
+    const char* path = std::getenv("RUMO_PROBE_LOG");
     if (!path) return;
     int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return;

@@ -61,7 +61,7 @@ class PadSession(d.Session):
             for n in range(pads):
                 self.extra[f"RUMO_PAD_JS{n}"] = os.path.join(self.home, f"js{n}")
         if log:
-            self.extra.update(RUMO_BENCH_LOG=log, RUMO_BENCH_EVERY="1000000")
+            self.extra.update(RUMO_PROBE_LOG=log, RUMO_PROBE_EVERY="1000000")
         return super().start_game(*options, env=self.extra)
 
 

@@ -36,7 +36,7 @@ if [ "${5:-}" = --run ]; then
     work_folder faults-lost-display-run
     log=$work/presents.log
     : >"$log"
-    start_game "$data" env LOCPATH="$locales" LANG="$locale" RUMO_BENCH_LOG="$log" RUMO_BENCH_EVERY=8 \
+    start_game "$data" env LOCPATH="$locales" LANG="$locale" RUMO_PROBE_LOG="$log" RUMO_PROBE_EVERY=8 \
         LD_PRELOAD="$(preload_for "$game" "$counter")" "$game"
 
     presents() { awk '$1 == "p" { n = $3 } END { print n + 0 }' "$log"; }

@@ -76,7 +76,7 @@ class Run:
         self.log = self.err[:-4] + ".log"
         env = dict(os.environ)
         if counted:
-            env.update(RUMO_BENCH_LOG=self.log, RUMO_BENCH_EVERY="8", LD_PRELOAD=setup.preload)
+            env.update(RUMO_PROBE_LOG=self.log, RUMO_PROBE_EVERY="8", LD_PRELOAD=setup.preload)
         if held:
             env.update(LD_PRELOAD=setup.hold_preloads[held])
         self.started = time.time()

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace harness;
+using namespace runner;
 using namespace bmpfiles;
 namespace fs = std::filesystem;
 

@@ -26,7 +26,7 @@ struct Library : ::testing::Test {
         install_allegro(SYSTEM_NONE, &errno, atexit);
         set_color_depth(32);
     }
-    void TearDown() override { harness::hold_keys({}); }
+    void TearDown() override { runner::hold_keys({}); }
     static int magenta() { return makecol(255, 0, 255); }
 };
 
@@ -64,7 +64,7 @@ void place(Jogador& j, short x, short y, bool lying = false) {
     j.setorientacao(lying ? 2 : 1);
 }
 
-void press(std::initializer_list<int> keys) { harness::hold_keys(keys); }
+void press(std::initializer_list<int> keys) { runner::hold_keys(keys); }
 
 struct Pose {
     short x, y, l, h, sx, sy, orientacao;
@@ -107,7 +107,7 @@ TEST_F(PlayerMoves, TurnsAroundItsCentre) {
     for (const Case& c : cases) {
         Jogador j;
         place(j, 250, 250, c.lying);
-        harness::hold_keys(c.keys);
+        runner::hold_keys(c.keys);
         j.Movimento();
         EXPECT_EQ(pose(j), c.after) << c.what;
     }
@@ -144,7 +144,7 @@ TEST_F(PlayerMoves, BlockedKeyFallsThroughToTheNextDirection) {
         Jogador j;
         place(j, 250, 250);
         set_flags(j, c.blocked);
-        harness::hold_keys(c.keys);
+        runner::hold_keys(c.keys);
         j.Movimento();
         EXPECT_EQ(j.getx(), c.x) << c.what;
         EXPECT_EQ(j.gety(), c.y) << c.what;

@@ -8,6 +8,7 @@
 #include <set>
 
 using namespace harness;
+using namespace runner;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <map>
 
 using namespace harness;
+using namespace runner;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <pthread.h>
 
 using namespace harness;
+using namespace runner;
 
 namespace {
 

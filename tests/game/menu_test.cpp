@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace harness;
+using namespace runner;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace harness;
+using namespace runner;
 
 namespace {
 

@@ -29,6 +29,8 @@ void __real__Z10pace_framev();
 
 namespace harness {
 
+using namespace runner;
+
 namespace {
 Game* running = nullptr;
 bool library_up = false;

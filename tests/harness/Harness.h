@@ -21,10 +21,6 @@
 
 namespace harness {
 
-// The recording harness is the runner plus what it records: its names read
-// as the harness's own.
-using namespace runner;
-
 enum class Call {
     Init,
     SetGfx,
@@ -78,14 +74,14 @@ struct RunOptions {
 RunOptions fast_options();
 
 class Game;
-using Step = BasicStep<Game>;
+using Step = runner::BasicStep<Game>;
 
 // Steps that end when the frame just presented shows this screen.
-std::function<bool(Game&)> on(Screen s);
+std::function<bool(Game&)> on(runner::Screen s);
 
 // The runner with the recording seam: every library call the game makes is
 // noted, and each frame is named by the screen it shows.
-class Game : public Runner {
+class Game : public runner::Runner {
   public:
     explicit Game(RunOptions options = {});
     ~Game() override;
@@ -113,7 +109,7 @@ class Game : public Runner {
     void watch();
 
     // While the game runs.
-    Screen showing() const { return screen_; }
+    runner::Screen showing() const { return screen_; }
     const std::vector<Draw>& draws() const { return shown_draws_; }
     std::string where() const override;
 
@@ -146,9 +142,9 @@ class Game : public Runner {
     void classify();
 
     RunOptions options_;
-    Screen screen_ = Screen::None;
+    runner::Screen screen_ = runner::Screen::None;
     std::vector<Draw> frame_draws_, shown_draws_;
-    Script<Game> script_;
+    runner::Script<Game> script_;
     std::string saved_cwd_;
     Game* watching_before_ = nullptr;
     bool watching_ = false;
@@ -157,7 +153,7 @@ class Game : public Runner {
 // Puts both players one step short of the exit line from `from` to `to`
 // once, then holds the keys that take them over until the screen shows
 // `to`: straight over a line without walking there.
-Step cross(std::string what, Screen from, Screen to);
+Step cross(std::string what, runner::Screen from, runner::Screen to);
 
 // The opening walk from the top root menu: play, the players apart (player
 // 1 up 100 rows, player 2 down against screen 1's bottom bound), right to

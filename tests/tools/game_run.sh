@@ -19,6 +19,11 @@ fail() {
 # A check that fails but lets the script go on to the next one: says why,
 # as fail does, and counts it in $failures; end_checks ends the script.
 failures=0
+
+# Debian's Python 3, which has what scripts/setup.sh installs (Pillow), and
+# not whichever python3 comes first on the PATH (a pyenv shim, say).
+# shellcheck disable=SC2034 # for the scripts that source this file
+system_python=/usr/bin/python3
 soft_fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))

@@ -1,9 +1,9 @@
 // Preloaded (LD_PRELOAD) into the unchanged game and into the bare window
 // program alike: counts presents, the full 800 x 600 copies to `screen`
 // (N times that in a window of --scale N),
-// and logs them to $RUMO_BENCH_LOG:
-//   first <ns since $RUMO_BENCH_T0> <ns the game spent in rest() before it> <resident KiB>
-//   p <CLOCK_REALTIME ns> <presents so far>     (every $RUMO_BENCH_EVERY presents, default 32,
+// and logs them to $RUMO_PROBE_LOG:
+//   first <ns since $RUMO_PROBE_T0> <ns the game spent in rest() before it> <resident KiB>
+//   p <CLOCK_REALTIME ns> <presents so far>     (every $RUMO_PROBE_EVERY presents, default 32,
 //                                                and the present after an in or rest line)
 //   in <presents> <mouse_x> <mouse_y> <mouse_b> [k<scancode>...]
 //                                                (the input a present met, when it changed)
@@ -47,7 +47,7 @@ Input last_input;
 
 void say(const char* text) {
     if (log_fd == -2) {
-        const char* path = std::getenv("RUMO_BENCH_LOG");
+        const char* path = std::getenv("RUMO_PROBE_LOG");
         log_fd = path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
     }
     if (log_fd >= 0 && write(log_fd, text, std::strlen(text)) < 0) log_fd = -1;
@@ -87,11 +87,11 @@ void log_input() {
 void presented() {
     char line[96];
     if (++presents == 1) {
-        const char* t0 = std::getenv("RUMO_BENCH_T0");
+        const char* t0 = std::getenv("RUMO_PROBE_T0");
         long long since = t0 ? realtime_ns() - std::atoll(t0) : -1;
         std::snprintf(line, sizeof line, "first %lld %lld %ld\n", since, paused_ns, rss_kb());
         say(line);
-        const char* e = std::getenv("RUMO_BENCH_EVERY");
+        const char* e = std::getenv("RUMO_PROBE_EVERY");
         if (e && std::atol(e) > 0) every = std::atol(e);
     }
     if (presents % every == 0 || log_next) {
