@@ -7,6 +7,9 @@ packages="liballegro4-dev libx11-dev cmake g++ make pkg-config gettext po4a pyth
 # What scripts/windows.sh needs to build the Windows zip; the tests add wine,
 # whose 32-bit half is the i386 architecture's.
 windows="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix zip"
+# What scripts/web.sh needs to build the page; the tests add the browsers
+# and Node.js, which drives them.
+web="emscripten cmake make gettext python3 zip"
 if [ "${1:-}" = "--windows" ]; then
     packages="cmake make gettext python3 $windows"
 fi
@@ -15,8 +18,11 @@ fi
 if [ "${1:-}" = "--tarball" ]; then
     packages="$packages debootstrap"
 fi
+if [ "${1:-}" = "--web" ]; then
+    packages=$web
+fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages $windows debootstrap libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip"
+    packages="$packages $windows debootstrap libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip $web chromium firefox-esr"
 fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

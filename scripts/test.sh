@@ -1,24 +1,25 @@
 #!/bin/sh
 # Sets everything up, then checks the tree's tidiness while it builds and
-# tests the game in four passes side by side: a normal build in build-test,
+# tests the game in five passes side by side: a normal build in build-test,
 # one under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize, the Windows zip under wine in build-windows, and the Linux
-# tarball, built in a Debian 11 root, in build-linux. The fuzzer
+# build-sanitize, the Windows zip under wine in build-windows, the Linux
+# tarball, built in a Debian 11 root, in build-linux, and the page in the
+# browsers in build-web. The fuzzer
 # builds itself apart, so it runs in the second only; the long end-to-end
 # session runs in the first only.
 #   test.sh                           every pass
-#   test.sh normal|sanitize|windows|tarball   one pass alone
+#   test.sh normal|sanitize|windows|tarball|web   one pass alone
 # Each pass logs into its own tree (TREE/test.log, see scripts/test-pass.sh,
-# scripts/test-windows.sh and scripts/test-tarball.sh);
+# scripts/test-windows.sh, scripts/test-tarball.sh and scripts/test-web.sh);
 # what failed is printed once every pass has ended. Status 1 if any failed,
 # or if the tidiness checks did.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
-"") passes="normal sanitize windows tarball" ;;
-normal | sanitize | windows | tarball) passes=$1 ;;
+"") passes="normal sanitize windows tarball web" ;;
+normal | sanitize | windows | tarball | web) passes=$1 ;;
 *)
-    echo "usage: $0 [normal|sanitize|windows|tarball]" >&2
+    echo "usage: $0 [normal|sanitize|windows|tarball|web]" >&2
     exit 2
     ;;
 esac
@@ -30,14 +31,15 @@ tree() {
     sanitize) echo "$root/build-sanitize" ;;
     windows) echo "$root/build-windows" ;;
     tarball) echo "$root/build-linux" ;;
+    web) echo "$root/build-web" ;;
     esac
 }
 
 # The Linux passes share the cores equally, at most 8 each: past that the
 # longest tests, not the free slots, decide when a pass ends, and the machine
-# is seldom ours alone. The Windows and tarball passes run beside them on the
-# same share: their builds are short, and their tests few at a time.
-count=$(echo "$passes" | tr ' ' '\n' | grep -cvxE 'windows|tarball') || count=1
+# is seldom ours alone. The Windows, tarball and web passes run beside them
+# on the same share: their builds are short, and their tests few at a time.
+count=$(echo "$passes" | tr ' ' '\n' | grep -cvxE 'windows|tarball|web') || count=1
 JOBS=$((($(nproc) + count - 1) / count))
 [ "$JOBS" -le 8 ] || JOBS=8
 export JOBS
@@ -72,6 +74,7 @@ for pass in $passes; do
     sanitize) set -- "$root/scripts/test-pass.sh" "$pass" "$(tree "$pass")" long -DRUMO_SANITIZE=ON ;;
     windows) set -- env RUMO_WINDOWS_TREE="$(tree "$pass")" "$root/scripts/test-windows.sh" ;;
     tarball) set -- env RUMO_LINUX_TREE="$(tree "$pass")" "$root/scripts/test-tarball.sh" ;;
+    web) set -- env RUMO_WEB_TREE="$(tree "$pass")" "$root/scripts/test-web.sh" ;;
     esac
     setsid env --default-signal=INT,QUIT "$@" &
     runs="$runs $pass:$!"

@@ -20,7 +20,7 @@ void set_frame_rate(int frames_per_second) {
 }
 
 void pace_frame() {
-    if (rate <= 0) return;
+    if (rate <= 0) return frame_clock::no_wait();
     const ns current = frame_clock::now();
     if (!started) {
         started = true;
@@ -33,7 +33,7 @@ void pace_frame() {
         // from it, so the frames after a pause or a slow frame never hurry.
         base = current;
         frames = 0;
-        return;
+        return frame_clock::no_wait();
     }
     frame_clock::sleep_until(deadline);
     ++frames;

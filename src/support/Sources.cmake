@@ -1,9 +1,12 @@
 # The support library's sources, the one list of them: read by its build
 # (CMakeLists.txt here) and by the fuzzers' own clang build (tests/fuzz/clang).
 # What a platform does its own way is a file of the same name in its folder,
-# linux/ (X11 and POSIX) or windows/, behind a header of the portable code.
+# linux/ (X11 and POSIX), windows/ or web/ (a page, through emscripten),
+# behind a header of the portable code.
 if(WIN32)
     set(RUMO_PLATFORM windows)
+elseif(EMSCRIPTEN)
+    set(RUMO_PLATFORM web)
 else()
     set(RUMO_PLATFORM linux)
 endif()
@@ -20,6 +23,9 @@ endforeach()
 if(WIN32)
     # The Windows helpers the launcher shares.
     list(APPEND RUMO_SUPPORT_SOURCES windows/System.cpp)
+elseif(EMSCRIPTEN)
+    # The page's exit and its turns.
+    list(APPEND RUMO_SUPPORT_SOURCES web/Exit.cpp web/PageYield.cpp)
 endif()
 foreach(list RUMO_CHECKER_SOURCES RUMO_CATALOG_SOURCES RUMO_SUPPORT_SOURCES)
     list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

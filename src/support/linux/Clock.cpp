@@ -17,4 +17,6 @@ void sleep_until(ns deadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }
 }
+
+void no_wait() {}
 } // namespace frame_clock

@@ -42,4 +42,6 @@ void sleep_until(ns deadline) {
         WaitForSingleObject(timer, INFINITE);
     }
 }
+
+void no_wait() {}
 } // namespace frame_clock

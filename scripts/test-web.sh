@@ -1,0 +1,66 @@
+#!/bin/sh
+# The fourth pass of scripts/test.sh: builds the page (scripts/web.sh) and,
+# beside it, the Linux game alone; takes the Linux game's screens in a
+# private Xvfb (tests/web/reference.py), then plays the page in Debian's
+# browsers against them (tests/web/web_test.mjs, driven by playwright-core
+# from npm at the version tests/web/package-lock.json pins). Everything it
+# prints goes to build-web/test.log; one line says when the builds end and
+# one when the tests do. On a failure the end of the log goes to
+# build-web/test-failures.txt, and the status is 1.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=${RUMO_WEB_TREE:-$root/build-web}
+jobs=${JOBS:-4}
+log=$tree/test.log
+failures=$tree/test-failures.txt
+mkdir -p "$tree"
+rm -f "$failures"
+: >"$log"
+
+fail() {
+    { echo "web: $1; the end of $log:"; tail -n 40 "$log"; } >"$failures"
+    echo "web: $1"
+    exit 1
+}
+
+start=$(date +%s)
+half=$(((jobs + 1) / 2))
+JOBS=$half RUMO_WEB_TREE=$tree "$root/scripts/web.sh" >"$tree/web.log" 2>&1 &
+page=$!
+{ cmake -S "$root" -B "$tree/native" -DBUILD_TESTING=OFF &&
+    cmake --build "$tree/native" -j"$half" --target rumo-a-praia; } >"$tree/native.log" 2>&1 &
+native=$!
+# playwright-core alone, as the lock file pins it: no browser of its own.
+modules=$tree/node
+mkdir -p "$modules"
+cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$modules/"
+(cd "$modules" && npm ci --ignore-scripts --no-audit --no-fund --cache "$modules/cache") \
+    >"$tree/npm.log" 2>&1 &
+npm=$!
+wait "$page"
+page_status=$?
+wait "$native"
+native_status=$?
+wait "$npm"
+npm_status=$?
+cat "$tree/web.log" "$tree/native.log" "$tree/npm.log" >>"$log"
+[ "$page_status" -eq 0 ] || fail "scripts/web.sh failed"
+[ "$native_status" -eq 0 ] || fail "the Linux game's build failed"
+[ "$npm_status" -eq 0 ] || fail "npm ci of tests/web failed"
+built=$(date +%s)
+echo "web: built in $((built - start)) s; testing in the browsers"
+
+export TMPDIR="$tree/test-tmp"
+rm -rf "$TMPDIR" "$tree/reference"
+mkdir -p "$TMPDIR"
+"$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/web/reference.py" \
+    --game "$tree/native/rumo-a-praia" --root "$root" --shots "$tree/shots-linux" \
+    --out "$tree/reference" >>"$log" 2>&1 || fail "the Linux game's screens could not be taken"
+# The browsers' profiles and caches go to the run's own home.
+HOME=$TMPDIR node "$root/tests/web/web_test.mjs" --page "$tree/page" --reference "$tree/reference" \
+    --shots "$tree/shots" --modules "$modules/node_modules/playwright-core" >>"$log" 2>&1
+status=$?
+rm -rf "$TMPDIR"
+summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+echo "web: ${summary:-no summary from the browser tests} ($(($(date +%s) - built)) s; log: $log)"
+[ "$status" -eq 0 ] || fail "a browser test failed"
