@@ -337,7 +337,9 @@ class Wine(d.Session):
         return shot
 
     def start_story(self, what, came):
-        story = ", ".join(f"{name} at {t:.1f} s" for name, t in came.items())
+        story = ", ".join(
+            f"{name} at {t:.1f} s" for name, t in sorted(came.items(), key=lambda c: c[1])
+        )
         never = [
             n for n in ("the library's threads", "a change where the window opens") if n not in came
         ]
