@@ -5,14 +5,14 @@
 #   1. makes, or reuses, a Debian 11 root in the user's cache
 #      (scripts/debian-root.sh): its old glibc is the floor of the game built
 #      there;
-#   2. fetches the library's source as scripts/windows.sh does, and builds it
-#      static in that root, once for each tarball;
+#   2. fetches the libraries' sources as scripts/windows.sh does, Allegro's
+#      and SDL's, and builds them static in that root, once for each tarball;
 #   3. builds the game in the root, linked against it, the X extensions from
 #      their static archives and the C++ runtime static, so that it needs only
-#      libX11, libXext and glibc;
-#   4. builds the game on this machine too, for what does not depend on the
-#      machine (catalogs, manual pages, desktop entry), installs it into the
-#      folder and puts the root's game in place of its own;
+#      libX11, libXext and glibc (and libdl, with SDL);
+#   4. builds what does not depend on the machine (catalogs, manual pages,
+#      desktop entry) on this machine, and installs it into the folder with
+#      the root's game;
 #   5. packs the folder with the launcher at the top, add-to-menu.sh, the
 #      licences and the read-me files, in the last commit's time and the names'
 #      order, so one commit packs to the same bytes.
@@ -22,8 +22,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${RUMO_LINUX_TREE:-$root/build-linux}
 jobs=${JOBS:-4}
 
-# shellcheck source=scripts/allegro-source.sh
-. "$root/scripts/allegro-source.sh"
+# shellcheck source=scripts/library-sources.sh
+. "$root/scripts/library-sources.sh"
 
 [ "$(id -u)" -eq 0 ] || {
     echo "linux-tarball: needs root, for the Debian 11 root's chroot (sudo $0)" >&2
@@ -50,8 +50,7 @@ in_root() {
 
 # The library, static, without sound, the console or anything the game does
 # not call; made again when the tarball or these lines change. It links
-# against the X extensions' archives, so the pkg-config file the game reads
-# names them that way.
+# against the X extensions' archives (see pkg_config_files).
 build_allegro() {
     options="-DCMAKE_BUILD_TYPE=Release -DSHARED=OFF -DWANT_MODULES=OFF -DWANT_ALSA=OFF \
 -DWANT_JACK=OFF -DWANT_OSS=OFF -DWANT_SGIAUDIO=OFF -DWANT_LINUX_CONSOLE=OFF -DWANT_EXAMPLES=OFF \
@@ -70,6 +69,51 @@ build_allegro() {
         echo "linux-tarball: the library's build failed; its log: $tree/allegro-build.log" >&2
         exit 1
     fi
+    cp "$build_root/build/allegro/src/docs/txt/license.txt" "$build_root/opt/allegro/license.txt"
+    echo "$stamp" >"$build_root/opt/allegro/stamp"
+}
+
+# SDL, static, for its game controller layer: no audio, video, haptics or
+# sensors, and no udev (pads are found through inotify on /dev/input), so
+# that it adds nothing the game needs but libdl, which its loader calls are
+# in before glibc 2.34. Built whether or not the game asks for it, so that
+# the game's build decides alone; made again when the tarball or these lines
+# change.
+build_sdl() {
+    options="-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON \
+-DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_AUDIO=OFF -DSDL_VIDEO=OFF -DSDL_RENDER=OFF \
+-DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF \
+-DSDL_MISC=OFF -DSDL_LIBUDEV=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF"
+    # The root's libm gives exp, log, pow and their float forms newer versions
+    # (2.27, 2.29) than the floor; each has its first version still, which
+    # every SDL file is pinned to.
+    floor=""
+    for f in exp exp2 log log2 pow expf exp2f logf log2f powf; do
+        floor="${floor}__asm__(\".symver $f,$f@GLIBC_2.2.5\");
+"
+    done
+    stamp=$({ cat "$tree/source/$sdl_orig"; echo "$options$floor"; } | sha256sum | cut -c1-16)
+    [ "$(cat "$build_root/opt/sdl2/stamp" 2>/dev/null)" != "$stamp" ] || return 0
+    echo "linux-tarball: building SDL in the root" >&2
+    rm -rf "$build_root/opt/sdl2" "$build_root/build/sdl2"
+    mkdir -p "$build_root/build/sdl2/src" "$build_root/opt/sdl2/lib/pkgconfig"
+    tar -xzf "$tree/source/$sdl_orig" -C "$build_root/build/sdl2/src" --strip-components=1
+    printf '%s' "$floor" >"$build_root/build/sdl2/glibc-floor.h"
+    if ! in_root "CFLAGS='-include /build/sdl2/glibc-floor.h' cmake -S /build/sdl2/src -B /build/sdl2/build $options \
+        -DCMAKE_INSTALL_PREFIX=/opt/sdl2 && cmake --build /build/sdl2/build -j$jobs &&
+        cmake --install /build/sdl2/build" >"$tree/sdl-build.log" 2>&1; then
+        tail -n 30 "$tree/sdl-build.log" >&2
+        echo "linux-tarball: SDL's build failed; its log: $tree/sdl-build.log" >&2
+        exit 1
+    fi
+    cp "$build_root/build/sdl2/src/LICENSE.txt" "$build_root/opt/sdl2/license.txt"
+    echo "$stamp" >"$build_root/opt/sdl2/stamp"
+}
+
+# The pkg-config files the game reads, of their own: the libraries' static
+# archives and the shared libraries those need, written at each build.
+pkg_config_files() {
+    mkdir -p "$build_root/opt/allegro/lib/pkgconfig" "$build_root/opt/sdl2/lib/pkgconfig"
     cat >"$build_root/opt/allegro/lib/pkgconfig/allegro.pc" <<'EOF'
 prefix=/opt/allegro
 Name: allegro
@@ -78,8 +122,14 @@ Version: 4.4.3
 Cflags: -I${prefix}/include
 Libs: -L${prefix}/lib -lalleg -l:libXcursor.a -l:libXrender.a -l:libXfixes.a -l:libXpm.a -l:libXxf86vm.a -lXext -lX11 -lm -pthread
 EOF
-    cp "$build_root/build/allegro/src/docs/txt/license.txt" "$build_root/opt/allegro/license.txt"
-    echo "$stamp" >"$build_root/opt/allegro/stamp"
+    cat >"$build_root/opt/sdl2/lib/pkgconfig/sdl2.pc" <<'EOF'
+prefix=/opt/sdl2
+Name: sdl2
+Description: SDL, static, its game controller layer
+Version: 2.26.5
+Cflags: -I${prefix}/include/SDL2 -D_REENTRANT
+Libs: -L${prefix}/lib -lSDL2 -ldl -lm -pthread
+EOF
 }
 
 # The game, from this clone's files in a fixed folder of the root, so that
@@ -96,7 +146,7 @@ build_game() {
     else
         tar -C "$root" --exclude='./build*' -cf - . | tar -xf - -C "$build_root/build/src"
     fi
-    if ! in_root "PKG_CONFIG_PATH=/opt/allegro/lib/pkgconfig cmake -S /build/src -B /build/game \
+    if ! in_root "PKG_CONFIG_PATH=/opt/allegro/lib/pkgconfig:/opt/sdl2/lib/pkgconfig cmake -S /build/src -B /build/game \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         '-DCMAKE_EXE_LINKER_FLAGS=-static-libstdc++ -static-libgcc -Wl,--as-needed -s' &&
         cmake --build /build/game -j$jobs --target rumo-a-praia" >"$tree/game-build.log" 2>&1; then
@@ -106,12 +156,18 @@ build_game() {
     fi
     cp "$build_root/build/game/rumo-a-praia" "$tree/rumo-a-praia"
     cp "$build_root/opt/allegro/license.txt" "$tree/LICENSE.Allegro"
+    # SDL's licence goes with the game only when the game links SDL.
+    rm -f "$tree/LICENSE.SDL"
+    if grep -q '^SDL2_FOUND:INTERNAL=1$' "$build_root/build/game/CMakeCache.txt"; then
+        cp "$build_root/opt/sdl2/license.txt" "$tree/LICENSE.SDL"
+    fi
 }
 
-# The rest, built here: the same on every machine.
+# The rest, built here: the same on every machine. The game itself is not
+# built here: the root's takes its place in this tree before the install.
 build_host() {
     if ! { cmake -S "$root" -B "$tree/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-        cmake --build "$tree/host" -j"$jobs"; } >"$tree/host-build.log" 2>&1; then
+        cmake --build "$tree/host" -j"$jobs" --target translations catalogs; } >"$tree/host-build.log" 2>&1; then
         tail -n 30 "$tree/host-build.log" >&2
         echo "linux-tarball: the build on this machine failed; its log: $tree/host-build.log" >&2
         exit 1
@@ -124,9 +180,9 @@ build_host() {
 pack() {
     folder=$tree/pack/$name
     rm -rf "$tree/pack" "$tarball"
+    cp "$tree/rumo-a-praia" "$tree/host/rumo-a-praia"
     cmake --install "$tree/host" --prefix "$folder" >"$tree/install.log"
     rm -r "$folder/share/applications"
-    cp "$tree/rumo-a-praia" "$folder/lib/games/rumo-a-praia/rumo-a-praia"
     door_options=$(sed -n '/^[^#]/{p;q}' "$root/data/door-options")
     sed "s/@RUMO_DOOR_OPTIONS@/$door_options/" "$tree/host/po/rumo-a-praia.desktop.in" \
         >"$folder/share/rumo-a-praia.desktop.in"
@@ -139,6 +195,7 @@ pack() {
     cp "$root/LICENSE" "$folder/LICENSE.txt"
     cp "$root/LICENSE.DejaVu" "$folder/LICENSE.DejaVu.txt"
     cp "$tree/LICENSE.Allegro" "$folder/LICENSE.Allegro.txt"
+    [ ! -f "$tree/LICENSE.SDL" ] || cp "$tree/LICENSE.SDL" "$folder/LICENSE.SDL.txt"
     if grep -rlF -e "$tree" -e "$root" "$folder" >"$tree/pack-paths.txt"; then
         echo "linux-tarball: a build path is left in:" >&2
         cat "$tree/pack-paths.txt" >&2
@@ -154,13 +211,16 @@ pack() {
     echo "linux-tarball: $tarball"
 }
 
-fetch_allegro "$tree"
+fetch_orig "$tree" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"
+fetch_orig "$tree" libsdl2 "$sdl_orig" "$sdl_orig_sha256"
 build_host &
 host=$!
 # One build in the root at a time: its folders are fixed.
 (
     flock 9
     build_allegro
+    build_sdl
+    pkg_config_files
     build_game
 ) 9>"$build_root.build.lock" &
 in_root=$!

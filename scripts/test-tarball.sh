@@ -43,7 +43,7 @@ mkdir -p "$TMPDIR"
 # bytes are expected from both.
 second="$TMPDIR/second checkout"
 mkdir -p "$second"
-if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$root" && pwd -P)" ]; then
     SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
     # shellcheck disable=SC2016 # the inner shell's own variable
     (cd "$root" && git ls-files -z --cached --others --exclude-standard |
@@ -60,9 +60,11 @@ RUMO_LINUX_TREE="$second/build" "$second/scripts/linux-tarball.sh" >"$tree/secon
 second_tarball=$!
 "$root/scripts/debian-root.sh" trixie libx11-6 libxext6 >"$tree/run-root.txt" 2>"$tree/run-root.log" &
 run_root=$!
-# The end-to-end tests as CTest registers them: a tree configured, not built.
+# The end-to-end tests as CTest registers them, and the game built on this
+# machine, which the tarball's is held against, in a tree of its own.
 { cmake -S "$root" -B "$tree/tests" -DBUILD_TESTING=ON &&
-    ctest --test-dir "$tree/tests" --show-only=json-v1 >"$tree/tests.json"; } >"$tree/tests.log" 2>&1 &
+    ctest --test-dir "$tree/tests" --show-only=json-v1 >"$tree/tests.json" &&
+    cmake --build "$tree/tests" -j"$(((${JOBS:-4} + 1) / 2))" --target rumo-a-praia; } >"$tree/tests.log" 2>&1 &
 listing=$!
 wait "$tarball"
 tarball_status=$?
@@ -77,14 +79,14 @@ made_roots "$log"
 [ "$tarball_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed"
 [ "$second_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed in a second copy of the sources"
 [ "$run_root_status" -eq 0 ] || fail "the Debian 13 root could not be made"
-[ "$listing_status" -eq 0 ] || fail "the tests' listing failed"
+[ "$listing_status" -eq 0 ] || fail "the tests' listing or the game's build on this machine failed"
 built=$(date +%s)
 echo "tarball: built in $((built - start)) s; testing the unpacked tarball"
 
 version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
 "$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/tarball/tarball_test.py" \
     --tarball "$tree/rumo-a-praia-$version-linux-x86_64.tar.gz" \
-    --e2e-tests "$tree/tests.json" --second "$second/build/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/host/rumo-a-praia" \
+    --e2e-tests "$tree/tests.json" --second "$second/build/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/tests/rumo-a-praia" \
     --native-pictures "$root" --run-root "$(cat "$tree/run-root.txt")" --shots "$tree/shots" \
     --jobs "$(((${JOBS:-4} + 1) / 2))" >>"$log" 2>&1
 status=$?

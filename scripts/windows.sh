@@ -5,7 +5,7 @@
 #   1. installs the cross compilers from Debian's archive (scripts/setup.sh);
 #   2. fetches the library's source, Debian's allegro4.4 orig tarball, through
 #      apt with a private list of sources, and checks it against its sha256
-#      (scripts/allegro-source.sh); applies windows/allegro/*.patch and builds
+#      (scripts/library-sources.sh); applies windows/allegro/*.patch and builds
 #      it as a static library;
 #   3. builds the game, its launcher and the catalogs against it, statically;
 #   4. packs the .exe files (stripped as they are linked), both sets of
@@ -17,8 +17,8 @@ tree=${RUMO_WINDOWS_TREE:-$root/build-windows}
 jobs=${JOBS:-4}
 toolchain=$root/cmake/mingw-i686.cmake
 
-# shellcheck source=scripts/allegro-source.sh
-. "$root/scripts/allegro-source.sh"
+# shellcheck source=scripts/library-sources.sh
+. "$root/scripts/library-sources.sh"
 orig=$allegro_orig
 
 "$root/scripts/setup.sh" --windows
@@ -101,7 +101,7 @@ pack() {
     echo "windows: $tree/$name.zip"
 }
 
-fetch_allegro "$tree"
+fetch_orig "$tree" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"
 build_allegro
 build_game
 pack

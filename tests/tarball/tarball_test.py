@@ -34,6 +34,9 @@ NEEDED = {
     "ld-linux-x86-64.so.2",
 }
 GLIBC_FLOOR = (2, 17)
+# With SDL in the game: its loader calls (for the libraries it may load at
+# run time) are in libdl up to glibc 2.34.
+NEEDED_SDL = {"libdl.so.2"}
 
 # The end-to-end tests run against the unpacked game, each in an X server of
 # its own, as CTest registers them (read from its listing, so their
@@ -106,7 +109,10 @@ class Cases:
             ["readelf", "-d", "-W", game], capture_output=True, text=True, check=True
         ).stdout
         needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic))
-        d.check(needed and needed <= NEEDED, f"the game needs {sorted(needed - NEEDED)} too")
+        allowed = NEEDED
+        if os.path.exists(os.path.join(self.folder, "LICENSE.SDL.txt")):
+            allowed = NEEDED | NEEDED_SDL
+        d.check(needed and needed <= allowed, f"the game needs {sorted(needed - allowed)} too")
         symbols = subprocess.run(
             ["readelf", "-V", "-W", game], capture_output=True, text=True, check=True
         ).stdout
