@@ -4,9 +4,13 @@
 # its sha256 here, and how they are fetched.
 #   fetch_orig TREE SOURCE-PACKAGE FILE SHA256   puts FILE at TREE/source/FILE
 
+# shellcheck disable=SC2034 # read by the scripts that source this file
 allegro_orig=allegro4.4_4.4.3.1.orig.tar.gz
+# shellcheck disable=SC2034
 allegro_orig_sha256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
+# shellcheck disable=SC2034
 sdl_orig=libsdl2_2.26.5+dfsg.orig.tar.gz
+# shellcheck disable=SC2034
 sdl_orig_sha256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
 
 # Through apt: the system's own sources, as deb-src, in a list of the tree's

@@ -3,7 +3,7 @@
 # RUMO_WEB_TREE names):
 #   1. installs Debian's emscripten (scripts/setup.sh);
 #   2. fetches the library's source, Debian's allegro4.4 orig tarball
-#      (scripts/allegro-source.sh), applies web/allegro/*.patch, and builds
+#      (scripts/library-sources.sh), applies web/allegro/*.patch, and builds
 #      its portable core with the web platform (web/allegro) as a static
 #      library;
 #   3. stages the pictures of both languages and the catalogs, and builds the
@@ -15,8 +15,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${RUMO_WEB_TREE:-$root/build-web}
 jobs=${JOBS:-4}
-# shellcheck source=scripts/allegro-source.sh
-. "$root/scripts/allegro-source.sh"
+# shellcheck source=scripts/library-sources.sh
+. "$root/scripts/library-sources.sh"
 
 "$root/scripts/setup.sh" --web
 mkdir -p "$tree"
@@ -103,7 +103,7 @@ pack() {
     echo "web: $tree/$name.zip"
 }
 
-fetch_allegro "$tree"
+fetch_orig "$tree" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"
 build_allegro
 stage_data
 build_game
