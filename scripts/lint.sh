@@ -8,7 +8,26 @@
 # Each finding is printed with the tool that found it, then one count per
 # tool. Exit status 1 on any finding, 2 when a tool is missing
 # (scripts/setup.sh --tests installs them).
+#   lint.sh --platform FILE...   the platform check alone, on the files named
 set -eu
+
+# A test of a platform's macro, on stdin: its lines, numbered; status 1 if none.
+platform_tests() {
+    grep -n -E '^[[:space:]]*#[[:space:]]*(if|elif).*\b(_WIN32|_WIN64|WIN32|__MINGW32__|__MINGW64__|_MSC_VER|__CYGWIN__|__EMSCRIPTEN__|__linux__|__linux|linux|__unix__|__unix|unix|__APPLE__|__MACH__|__FreeBSD__|ALLEGRO_WINDOWS|ALLEGRO_UNIX|ALLEGRO_LINUX|ALLEGRO_MACOSX)\b'
+}
+
+if [ "${1:-}" = --platform ]; then
+    shift
+    status=0
+    for f in "$@"; do
+        if found=$(platform_tests <"$f"); then
+            printf '%s\n' "$found" | sed "s|^|$f:|"
+            status=1
+        fi
+    done
+    exit "$status"
+fi
+
 cd "$(dirname "$0")/.."
 
 for tool in clang-format shellcheck black; do
@@ -50,7 +69,7 @@ done
 git ls-files -z 'src/*.cpp' 'src/*.h' | tr '\0' '\n' | grep -v '^src/support/[^/]*/' >"$list/platform.files" || true
 # shellcheck disable=SC2317 # run by check, below
 platform_free() {
-    grep -n -E '^[[:space:]]*#[[:space:]]*(if|elif).*\b(_WIN32|_WIN64|WIN32|__MINGW32__|__MINGW64__|_MSC_VER|__CYGWIN__|__EMSCRIPTEN__|__linux__|__linux|linux|__unix__|__unix|unix|__APPLE__|__MACH__|__FreeBSD__|ALLEGRO_WINDOWS|ALLEGRO_UNIX|ALLEGRO_LINUX|ALLEGRO_MACOSX)\b' "$1" >"$list/platform.found" || return 0
+    platform_tests <"$1" >"$list/platform.found" || return 0
     sed "s|^|$1:|;s|\$| (a platform's code goes in src/support/<platform>/)|" "$list/platform.found"
     return 1
 }
