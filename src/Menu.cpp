@@ -38,7 +38,7 @@ void Menu::draw_cursor(int dx, int dy) {
 }
 
 void Menu::Iniciar() {
-    show_mouse(screen);
+    show_pointer();
     Raiz();
 }
 

@@ -2,13 +2,19 @@
 
 #include "DesktopWindow.h"
 #include "EndHandlers.h"
+#include "FrameFit.h"
 #include "FramePacer.h"
 #include "GerenciadorGrafico.h"
 #include "ScreenSegment.h"
+#include "ScreenView.h"
 #include "Translation.h"
 #include "WideRows.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int kWidth = 800, kHeight = 600;
@@ -16,6 +22,7 @@ const char* const kName = "Rumo à Praia";
 const char* const kClass = "rumo-a-praia";
 
 bool desktop = false;
+bool fullscreen = false;
 int scale = 1;
 // The scaled frame, made at the first present. The rows of each block share
 // the memory of its first, so a frame widens each of the game's rows once
@@ -23,20 +30,33 @@ int scale = 1;
 // bench/run.sh --scale found.
 BITMAP* wide = nullptr;
 
+// Fullscreen: the picture's place in the desktop-sized window. The server
+// scales it when it can (`view`, whose rows become the back buffer's, so a
+// present copies nothing); otherwise the CPU samples it into `fitted` with
+// the same nearest pixels.
+bool fitting = false;
+FrameFit fit;
+ScreenView* view = nullptr;
+BITMAP* bound = nullptr;
+BITMAP* fitted = nullptr;
+std::vector<int> fitted_columns, fitted_rows;
+
 // On the library's X thread: nothing here may wait for the game.
 void close_requested() { request_quiet_end(); }
 
-// Before the window opens, so that nothing has been drawn.
-void refuse_unless_it_fits() {
+// Before the window opens: a --scale the desktop cannot hold becomes the
+// largest that it can, said on stderr.
+void fit_scale_to_desktop() {
     int w = 0, h = 0;
     if (scale == 1 || get_desktop_resolution(&w, &h) != 0) return;
     if (kWidth * scale <= w && kHeight * scale <= h) return;
     const int largest = std::max(1, std::min(w / kWidth, h / kHeight));
-    const std::string text =
-        format_text(_("a window of %d x %d (--scale %d) does not fit the desktop of %d x %d; "
-                      "the largest that fits is --scale %d"),
-                    kWidth * scale, kHeight * scale, scale, w, h, largest);
-    GerenciadorGrafico::fail({text}, 2);
+    const std::string text = format_text(
+        _("a window of %d x %d (--scale %d) does not fit the desktop of %d x %d; the game opens "
+          "with --scale %d, the largest that fits (--fullscreen fills the screen)"),
+        kWidth * scale, kHeight * scale, scale, w, h, largest);
+    std::fprintf(stderr, "rumo-a-praia: %s\n", text.c_str());
+    scale = largest;
 }
 
 BITMAP* make_wide(int depth) {
@@ -47,7 +67,94 @@ BITMAP* make_wide(int depth) {
     return b;
 }
 
+// The window fills the desktop; the picture goes where it fits.
+void start_fitting(int w, int h) {
+    fitting = true;
+    fit = fit_frame(kWidth, kHeight, w, h);
+    ask_fullscreen();
+    view = open_screen_view(kWidth, kHeight);
+}
+
+// The server reads the frame as 0x00RRGGBB words.
+bool view_reads(BITMAP* buffer) {
+    return bitmap_color_depth(buffer) == 32 && makecol32(0xff, 0, 0) == 0xff0000 &&
+           makecol32(0, 0, 0xff) == 0xff;
+}
+
+void bind_to_view(BITMAP* buffer) {
+    for (int y = 0; y < kHeight; ++y) {
+        std::memcpy(view_row(view, y), buffer->line[y], kWidth * 4);
+        buffer->line[y] = reinterpret_cast<unsigned char*>(view_row(view, y));
+    }
+    bound = buffer;
+}
+
+void present_on_cpu(BITMAP* buffer) {
+    const int bytes = (bitmap_color_depth(buffer) + 7) / 8;
+    if (!fitted) {
+        fitted = create_bitmap_ex(bitmap_color_depth(buffer), fit.w, fit.h);
+        if (!fitted) GerenciadorGrafico::fail(_("not enough memory for the scaled window"));
+        const int step_x = fixed_step(kWidth, fit.w), step_y = fixed_step(kHeight, fit.h);
+        for (int i = 0; i < fit.w; ++i)
+            fitted_columns.push_back(std::min(kWidth - 1, sampled_pixel(i, step_x)));
+        for (int i = 0; i < fit.h; ++i)
+            fitted_rows.push_back(std::min(kHeight - 1, sampled_pixel(i, step_y)));
+    }
+    for (int y = 0; y < fit.h; ++y) {
+        // Rows that show the same row of the frame are copied, not sampled again.
+        if (y > 0 && fitted_rows[y] == fitted_rows[y - 1])
+            std::memcpy(fitted->line[y], fitted->line[y - 1], static_cast<size_t>(fit.w) * bytes);
+        else
+            sample_row(buffer->line[fitted_rows[y]], fitted->line[y], fitted_columns.data(), fit.w,
+                       bytes);
+    }
+    blit(fitted, screen, 0, 0, fit.x, fit.y, fit.w, fit.h);
+}
+} // namespace
+
+void set_window_options(bool on_desktop, int window_scale, bool fill_screen) {
+    desktop = on_desktop;
+    scale = window_scale;
+    fullscreen = fill_screen;
+}
+
+void name_window() {
+    if (desktop) name_desktop_window(kClass);
+}
+
+int open_window() {
+    int w = kWidth, h = kHeight;
+    if (fullscreen) {
+        if (get_desktop_resolution(&w, &h) != 0 || w < kWidth || h < kHeight)
+            w = kWidth, h = kHeight;
+    } else {
+        fit_scale_to_desktop();
+        w = kWidth * scale;
+        h = kHeight * scale;
+    }
+    hold_quiet_ends();
+    const int status = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0);
+    if (status == 0) remove_screen_segment_with_the_game();
+    release_quiet_ends();
+    if (status != 0) return status;
+    if (fullscreen) start_fitting(w, h);
+    if (!desktop) return status;
+    set_window_title(kName);
+    set_close_button_callback(close_requested);
+    dress_desktop_window(kName);
+    return status;
+}
+
+namespace {
 void present_frame(BITMAP* buffer) {
+    if (fitting) {
+        if (view && buffer != bound && view_reads(buffer)) bind_to_view(buffer);
+        if (view && buffer == bound)
+            show_view(view, fit);
+        else
+            present_on_cpu(buffer);
+        return;
+    }
     if (scale == 1) {
         blit(buffer, screen, 0, 0, 0, 0, kWidth, kHeight);
         return;
@@ -60,33 +167,15 @@ void present_frame(BITMAP* buffer) {
 }
 } // namespace
 
-void set_window_options(bool on_desktop, int window_scale) {
-    desktop = on_desktop;
-    scale = window_scale;
-}
-
-void name_window() {
-    if (desktop) name_desktop_window(kClass);
-}
-
-int open_window() {
-    refuse_unless_it_fits();
-    hold_quiet_ends();
-    const int status = set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWidth * scale, kHeight * scale, 0, 0);
-    if (status == 0) remove_screen_segment_with_the_game();
-    release_quiet_ends();
-    if (status != 0 || !desktop) return status;
-    set_window_title(kName);
-    set_close_button_callback(close_requested);
-    dress_desktop_window(kName);
-    return status;
-}
-
 void end_frame(BITMAP* buffer, PadUse use) {
     present_frame(buffer);
     pace_frame();
     merge_gamepads(use);
 }
 
-int pointer_x() { return mouse_x / scale; }
-int pointer_y() { return mouse_y / scale; }
+void show_pointer() {
+    if (!fitting || !show_desktop_pointer()) show_mouse(screen);
+}
+
+int pointer_x() { return fitting ? frame_pixel(mouse_x, fit.x, fit.w, kWidth) : mouse_x / scale; }
+int pointer_y() { return fitting ? frame_pixel(mouse_y, fit.y, fit.h, kHeight) : mouse_y / scale; }

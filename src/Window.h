@@ -9,23 +9,31 @@
 // times 800 x 600. The game draws and reads the pointer in 800 x 600 all
 // the same.
 
-// From main, before the library starts.
-void set_window_options(bool desktop, int scale);
+// From main, before the library starts. With `fullscreen` the window is the
+// desktop's size, asked fullscreen, and the frame as large as fits in it,
+// centred on black.
+void set_window_options(bool desktop, int scale, bool fullscreen);
 
 // Right before allegro_init: the class the window is created with.
 void name_window();
 
-// Opens the window, as set_gfx_mode does and with its status; first ends
-// the run with status 2 and a message when the window would not fit the
-// desktop.
+// Opens the window, as set_gfx_mode does and with its status; a --scale
+// the desktop cannot hold is first brought down to the largest it can,
+// with a line on stderr.
 int open_window();
 
 // Ends a frame, every loop's one call for it: shows the back buffer with one
-// blit to `screen`, scaled when the window is; holds it to the --fps rate
+// blit to `screen`, scaled when the window is (by the X server, fullscreen);
+// holds it to the --fps rate
 // (FramePacer); then lays the pads over key[] as `use` says, for the keys the
 // next frame reads.
 void end_frame(BITMAP* buffer, PadUse use);
 
-// The pointer in the game's coordinates.
+// Shows the pointer over the window: the library's, or the desktop's arrow
+// where the frame is scaled to fit (the library's would be drawn into it).
+void show_pointer();
+
+// The pointer in the game's coordinates; outside 0 .. 799 x 0 .. 599 on
+// the black bars.
 int pointer_x();
 int pointer_y();

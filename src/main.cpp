@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     set_frame_rate(options.frame_rate);
     use_gamepads(options.gamepads, kControls);
-    set_window_options(options.desktop, options.scale);
+    set_window_options(options.desktop, options.scale, options.fullscreen);
     if (options.desktop) accept_close_requests();
     run_on_big_stack(play, nullptr, kBigStackBytes);
     return 0;

@@ -11,8 +11,8 @@
 #endif
 
 namespace {
-const char* const kUsage = N_(
-    "usage: rumo-a-praia [--fps N] [--gamepads] [--desktop] [--scale N] [-h | --help] [--version]");
+const char* const kUsage = N_("usage: rumo-a-praia [--fps N] [--gamepads] [--desktop] [--scale N] "
+                              "[--fullscreen] [-h | --help] [--version]");
 
 const char* const kHelp =
     // TRANSLATORS: follows the usage line; keep the lines within 80 columns.
@@ -53,9 +53,16 @@ const char* const kWindowHelp =
        "              the game at once; the desktop menu's entry and scripts/play.sh\n"
        "              pass it. Without it the window is the library's plain one.\n"
        "  --scale N   a window N times as wide and as high (1 to 4, default 1),\n"
-       "              each pixel of the game an N x N block; refused when it does\n"
-       "              not fit the desktop. The desktop entry's \"Bigger window\"\n"
-       "              starts the game with --scale 2.\n");
+       "              each pixel of the game an N x N block. When N does not fit\n"
+       "              the desktop, the largest that fits, said on stderr.\n"
+       "  --fullscreen\n"
+       "              fill the screen: the picture as large as it holds, its shape\n"
+       "              kept, on black bars; no key or pointer is taken from the\n"
+       "              desktop. The X server scales it, nearest pixel: the game's\n"
+       "              own work stays that of a plain window, the server's grows\n"
+       "              with the screen (Windows, or a server without RENDER, scales\n"
+       "              on the CPU, dearer). Overrides --scale. The desktop entry's\n"
+       "              \"Fullscreen\" passes it.\n");
 
 Options usage_error(const std::string& problem) {
     std::fprintf(stderr, "rumo-a-praia: %s; %s\n", problem.c_str(), _(kUsage));
@@ -124,6 +131,10 @@ Options read_options(int argc, char** argv) {
         if (missing) return usage_error(_("--scale needs a whole number from 1 to 4"));
         if (arg == "--gamepads") {
             options.gamepads = true;
+            continue;
+        }
+        if (arg == "--fullscreen") {
+            options.fullscreen = true;
             continue;
         }
         if (arg == "--desktop") {

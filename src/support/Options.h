@@ -14,6 +14,8 @@ struct Options {
     bool desktop = false;
     // --scale N: the window N times 800 x 600.
     int scale = 1;
+    // --fullscreen: the frame as large as the screen holds.
+    bool fullscreen = false;
 };
 
 // Reads the command line before anything of the library starts. Prints the

@@ -16,8 +16,8 @@ set(RUMO_CHECKER_SOURCES BmpCheck.cpp Translation.cpp ${RUMO_PLATFORM}/Translati
 # The Windows build's .mo reader, built on Linux too for its tests.
 set(RUMO_CATALOG_SOURCES Catalog.cpp)
 set(RUMO_SUPPORT_SOURCES ${RUMO_CHECKER_SOURCES} ${RUMO_CATALOG_SOURCES}
-    FramePacer.cpp Gamepads.cpp Options.cpp WideRows.cpp WordWrap.cpp)
-foreach(file BigStack Clock DesktopWindow EndHandlers KeyPlaces ScreenSegment)
+    FrameFit.cpp FramePacer.cpp Gamepads.cpp Options.cpp WideRows.cpp WordWrap.cpp)
+foreach(file BigStack Clock DesktopWindow EndHandlers KeyPlaces ScreenSegment ScreenView)
     list(APPEND RUMO_SUPPORT_SOURCES ${RUMO_PLATFORM}/${file}.cpp)
 endforeach()
 if(WIN32)

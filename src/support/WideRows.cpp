@@ -45,3 +45,30 @@ void widen_row(const void* from, void* to, int width, int bytes, int times) {
         return widen<std::uint32_t>(from, to, width, times);
     }
 }
+
+namespace {
+template <typename Pixel> void sample(const void* from, void* to, const int* columns, int count) {
+    const Pixel* in = static_cast<const Pixel*>(from);
+    Pixel* out = static_cast<Pixel*>(to);
+    for (int k = 0; k < count; ++k)
+        out[k] = in[columns[k]];
+}
+} // namespace
+
+void sample_row(const void* from, void* to, const int* columns, int count, int bytes) {
+    switch (bytes) {
+    case 1:
+        return sample<std::uint8_t>(from, to, columns, count);
+    case 2:
+        return sample<std::uint16_t>(from, to, columns, count);
+    case 3: {
+        const unsigned char* in = static_cast<const unsigned char*>(from);
+        unsigned char* out = static_cast<unsigned char*>(to);
+        for (int k = 0; k < count; ++k, out += 3)
+            std::memcpy(out, in + 3 * columns[k], 3);
+        return;
+    }
+    default:
+        return sample<std::uint32_t>(from, to, columns, count);
+    }
+}

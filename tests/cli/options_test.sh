@@ -13,7 +13,7 @@ out=$work/out
 err=$work/err
 # The usage line as the README and the manual page give it: it heads --help
 # and ends every usage error.
-usage='usage: rumo-a-praia \[--fps N\] \[--gamepads\] \[--desktop\] \[--scale N\] \[-h \| --help\] \[--version\]'
+usage='usage: rumo-a-praia \[--fps N\] \[--gamepads\] \[--desktop\] \[--scale N\] \[--fullscreen\] \[-h \| --help\] \[--version\]'
 
 # args | status | stdout (grep -E) | stderr (grep -E, whole text)
 while IFS='|' read -r args status stdout stderr; do
@@ -66,12 +66,15 @@ done <<EOF_CASES
 --scale abc|2||--scale takes a whole number from 1 to 4, not "abc"
 --scale=|2||--scale takes a whole number from 1 to 4, not ""
 --scale|2||--scale needs a whole number from 1 to 4
+--help|0|^              fill the screen: the picture as large as it holds|
+--fullscreen=1|2||unknown option "--fullscreen=1"
 --frobnicate|2||unknown option "--frobnicate"
 extra|2||unknown option "extra"
 EOF_CASES
 
 # Valid options start the game as usual: here it fails for want of a display.
-for args in "--fps 1000" "--gamepads" "--fps 200 --gamepads" "--desktop --scale 4" "--scale=3"; do
+for args in "--fps 1000" "--gamepads" "--fps 200 --gamepads" "--desktop --scale 4" "--scale=3" \
+    "--desktop --fullscreen"; do
     # shellcheck disable=SC2086 # separate arguments
     env -u DISPLAY "$game" $args >/dev/null 2>"$err"
     got=$?

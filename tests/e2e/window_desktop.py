@@ -3,9 +3,9 @@ class and icons (those the package installs), and a close request from the
 window manager ends the game within a second, with status 0, in the root
 menu, the credits, the exit dialog and play.  Without it the window is the
 library's plain one, a close request in play changes nothing (play goes on
-from where it was) and SIGUSR1 keeps its default action.  A close request while a refused picture's message box is up
-answers the box: the game ends with the failure's status 1, not with 0.  A
---scale the screen cannot hold is refused before any window opens."""
+from where it was) and SIGUSR1 keeps its default action.  A close request
+while a refused picture's message box is up answers the box: the game ends
+with the failure's status 1, not with 0."""
 
 import ctypes
 import os
@@ -252,39 +252,6 @@ def main():
             d.check(rc == 0, f"exit status {rc} after a close request in the {where}")
             said = output_since(s, mark)
             d.check(not said, f"output after a close request in the {where}: {said}")
-
-        # A window larger than the screen (1024 x 768 here) is refused before
-        # it opens: one line on stderr and the same in a message box, then
-        # status 2 once the box is answered.
-        mark = output_length(s)
-        s.start_game("--scale", "2")
-        deadline = time.monotonic() + 30
-        wait_box(s, "--scale 2 at 1024 x 768", deadline)
-        d.check(
-            not s.xdo("search", "--onlyvisible", "--class", "allegro", check=False).split(),
-            "the game's window opened before the refusal",
-        )
-        s.keep(s.shot(), "scale-refused")
-        # Without a window manager the keyboard follows the pointer.
-        box = s.xdo("search", "--name", "^xmessage$").split()[0]
-        geometry = dict(
-            line.split("=", 1) for line in s.xdo("getwindowgeometry", "--shell", box).split()
-        )
-        x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
-        y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
-        s.move(x, y)
-        while s.xdo("getmouselocation", "--shell").split()[:2] != [f"X={x}", f"Y={y}"]:
-            d.check(time.monotonic() < deadline, f"the pointer never reached the box at {x}, {y}")
-            time.sleep(0.05)
-        rc = s.press_until_exit("Return")
-        d.check(rc == 2, f"exit status {rc} after refusing --scale 2")
-        want = (
-            "rumo-a-praia: a window of 1600 x 1200 (--scale 2) does not fit the desktop of "
-            "1024 x 768; the largest that fits is --scale 1"
-        )
-        # The box's own warnings share the game's stderr.
-        said = output_since(s, mark)
-        d.check(want in said.splitlines(), f"output: {said}")
 
 
 d.run(main)

@@ -1,15 +1,12 @@
 """--scale N on a screen that holds it: a window N times 800 x 600 in which
 every pixel of the game is an exact N x N block, and a pointer that answers
-where the buttons are drawn; on a screen that does not, the refusal names the
-largest scale that fits.  The scales come from --scales, the screen from
+where the buttons are drawn; on a screen that does not, the largest scale
+that fits, said in a line on stderr.  The scales come from --scales, the screen from
 RUMO_XVFB_SCREEN."""
 
 import os
-import signal
-import time
-
-import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import driver as d  # noqa: E402
@@ -94,26 +91,27 @@ def drawn(s, menus, scale):
     d.check(rc == 0, f"exit status {rc} at --scale {scale}")
 
 
-def refused(s, scale, screen):
-    """The refusal's line, on the game's output before its box; the box is
-    then left to an end signal."""
+def fallen_back(s, menus, scale, screen):
+    """A scale the screen cannot hold: a line on the game's output, and the
+    window at the largest scale that fits, in whole blocks."""
     largest = max(k for k in range(1, 5) if d.W * k <= screen[0] and d.H * k <= screen[1])
     want = (
         f"rumo-a-praia: a window of {d.W * scale} x {d.H * scale} (--scale {scale}) does not "
-        f"fit the desktop of {screen[0]} x {screen[1]}; the largest that fits is --scale {largest}"
+        f"fit the desktop of {screen[0]} x {screen[1]}; the game opens with --scale {largest}, "
+        "the largest that fits (--fullscreen fills the screen)"
     )
     mark = len(s.game_output())
+    s.scale = largest
     s.start_game("--scale", str(scale))
-    deadline = time.monotonic() + 30
-    while f"(--scale {scale})" not in s.game_output()[mark:]:
-        d.check(s.game.poll() is None, f"--scale {scale}: ended early: {s.game_output()}")
-        d.check(time.monotonic() < deadline, f"--scale {scale} was never refused")
-        time.sleep(0.05)
+    s.wait_window(size=(d.W * largest, d.H * largest))
+    s.wait_for(
+        f"the root menu at --scale {largest} for --scale {scale}",
+        whole(lambda sh: menus.root(sh) == 1),
+    )
     said = s.game_output()[mark:]
     d.check(want in said.splitlines(), f"--scale {scale}: not {want!r}: {said!r}")
-    s.game.send_signal(signal.SIGTERM)
-    rc = s.wait_exit()
-    d.check(rc == 128 + signal.SIGTERM, f"exit status {rc} after refusing --scale {scale}")
+    rc = s.press_until_exit("Escape")
+    d.check(rc == 0, f"exit status {rc} after --scale {scale} fell back to {largest}")
 
 
 def main():
@@ -129,7 +127,7 @@ def main():
             if d.W * scale <= screen[0] and d.H * scale <= screen[1]:
                 drawn(s, menus, scale)
             else:
-                refused(s, scale, screen)
+                fallen_back(s, menus, scale, screen)
 
 
 d.run(main)

@@ -2,12 +2,11 @@
 """SIGINT, SIGTERM, SIGHUP and SIGQUIT end the game quietly with status 128 +
 the signal's number, nothing on stderr, at every moment: 20 moments spread
 over the first 100 ms of main, right after the first frame, in the root
-menu's loop, while the window opens, in play, with a message box up (a
-missing picture's or a refused scale's, which must go too), while the X
-server does not answer and, with no game, while --help is written, and leave
-no SysV shared memory behind. A signal ignored from the start (nohup) stays
-ignored. Each signal is sent at a moment the test has seen come; a moment
-that never comes fails.
+menu's loop, while the window opens, in play, with a missing picture's
+message box up (which must go too), while the X server does not answer and,
+with no game, while --help is written, and leave no SysV shared memory
+behind. A signal ignored from the start (nohup) stays ignored. Each signal
+is sent at a moment the test has seen come; a moment that never comes fails.
 
 The box's runs preload HOLD_KILL, which holds the signal thread for a
 moment after it has taken the box down and before it ends the game; the
@@ -318,11 +317,10 @@ def box_windows():
     return found.stdout.split()
 
 
-# What puts a box up: a missing picture, with the window open, or a scale
-# the screen cannot hold, before it opens; and a word of its stderr line.
+# What puts a box up: a missing picture, with the window open; and a word
+# of its stderr line.
 BOXES = {
     "picture": dict(data="no_beach", args=(), said="Praia1.bmp"),
-    "scale": dict(data="data", args=("--scale", "4"), said="--scale 4"),
 }
 
 

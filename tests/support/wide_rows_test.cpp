@@ -43,3 +43,25 @@ INSTANTIATE_TEST_SUITE_P(EveryDepthAndFactor, WideRows, ::testing::Values(
     });
 // clang-format on
 } // namespace
+
+namespace {
+// The nearest sampling behind --fullscreen, on the CPU and in the server.
+TEST(SampleRow, TakesEachPixelFromItsColumnAndWritesNoFurther) {
+    const int columns[] = {0, 0, 1, 3, 3, 3, 2};
+    const int count = 7;
+    for (int bytes = 1; bytes <= 4; ++bytes) {
+        std::vector<unsigned char> in(static_cast<std::size_t>(4 * bytes));
+        for (std::size_t i = 0; i < in.size(); ++i)
+            in[i] = static_cast<unsigned char>(i * 37 + 11);
+        std::vector<unsigned char> out(static_cast<std::size_t>(count * bytes) + 16, 0xAB);
+        sample_row(in.data(), out.data(), columns, count, bytes);
+        for (int k = 0; k < count; ++k)
+            EXPECT_EQ(0, std::memcmp(&out[static_cast<std::size_t>(k * bytes)],
+                                     &in[static_cast<std::size_t>(columns[k] * bytes)],
+                                     static_cast<std::size_t>(bytes)))
+                << bytes << " bytes, pixel " << k;
+        for (std::size_t i = static_cast<std::size_t>(count * bytes); i < out.size(); ++i)
+            EXPECT_EQ(0xAB, out[i]) << bytes << " bytes: written past the row at byte " << i;
+    }
+}
+} // namespace

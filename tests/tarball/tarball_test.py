@@ -30,6 +30,8 @@ NEEDED = {
     "libXext.so.6",
     "libm.so.6",
     "libpthread.so.0",
+    # glibc's too: it opens libXrender when there is one (no dependency).
+    "libdl.so.2",
     "libc.so.6",
     "ld-linux-x86-64.so.2",
 }

@@ -519,8 +519,8 @@ class Cases:
         # The help whole in both languages: its last line is the first that a
         # catalog reader cutting a translation short would lose.
         for lang, last in (
-            ("en_US.UTF-8", "starts the game with --scale 2."),
-            ("pt_BR.UTF-8", "da área de trabalho inicia o jogo com --scale 2."),
+            ("en_US.UTF-8", '"Fullscreen" passes it.'),
+            ("pt_BR.UTF-8", 'A ação "Tela cheia" da entrada da área de trabalho a passa.'),
         ):
             self.s.start(self.game, "--help", lang=lang)
             status = self.s.exit_status(f"--help in {lang}")

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FrameFit.h"
+
+#include <cstdint>
+
+// A frame of 32-bit pixels (0x00RRGGBB) that the display server scales
+// onto the library's open window, nearest pixel, as FrameFit samples. The
+// frame's memory is shared with the server where it can be, so a present
+// copies nothing on the game's side. Each call goes through a connection of
+// the view's own, never the library's.
+struct ScreenView;
+
+// Opens a view of frame_w x frame_h; nullptr when the server cannot scale
+// it (no RENDER, a pixel format other than the frame's) or on a platform
+// without the server's scaling (Windows): the caller scales on the CPU then.
+ScreenView* open_screen_view(int frame_w, int frame_h);
+
+// The frame's rows: draw into them, then show them.
+std::uint32_t* view_row(ScreenView* view, int y);
+
+// Shows the frame at `fit` in the window and returns once the server has
+// read it, so that the rows may be drawn into again.
+void show_view(ScreenView* view, const FrameFit& fit);
+
+// Gives the window the desktop's arrow pointer in place of the library's,
+// which it draws into its own screen: a scaled picture covers or smears
+// it. False where there is no such pointer (the library's stays).
+bool show_desktop_pointer();
+
+// Asks the window manager to show the window fullscreen
+// (_NET_WM_STATE_FULLSCREEN), which grabs neither keyboard nor pointer;
+// Windows has no such request.
+void ask_fullscreen();

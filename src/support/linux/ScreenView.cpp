@@ -1,0 +1,205 @@
+#include "../ScreenView.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <allegro.h>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xalleg.h>
+
+struct ScreenView {
+    Display* x = nullptr;
+    Window window = 0;
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    bool shared = false;
+    Pixmap pixmap = 0;
+    GC gc = nullptr;
+    Picture source = 0, target = 0;
+    FrameFit fit;
+};
+
+namespace {
+// libXrender, opened when a view is: a machine without it scales on the CPU.
+struct Render {
+    decltype(&XRenderQueryExtension) query_extension;
+    decltype(&XRenderFindVisualFormat) find_visual_format;
+    decltype(&XRenderFindStandardFormat) find_standard_format;
+    decltype(&XRenderCreatePicture) create_picture;
+    decltype(&XRenderSetPictureFilter) set_picture_filter;
+    decltype(&XRenderSetPictureTransform) set_picture_transform;
+    decltype(&XRenderComposite) composite;
+} render;
+
+template <typename F> bool find(void* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(library, name));
+    return f != nullptr;
+}
+
+bool load_render() {
+    static const bool loaded = [] {
+        void* library = dlopen("libXrender.so.1", RTLD_NOW | RTLD_LOCAL);
+        return library && find(library, "XRenderQueryExtension", render.query_extension) &&
+               find(library, "XRenderFindVisualFormat", render.find_visual_format) &&
+               find(library, "XRenderFindStandardFormat", render.find_standard_format) &&
+               find(library, "XRenderCreatePicture", render.create_picture) &&
+               find(library, "XRenderSetPictureFilter", render.set_picture_filter) &&
+               find(library, "XRenderSetPictureTransform", render.set_picture_transform) &&
+               find(library, "XRenderComposite", render.composite);
+    }();
+    return loaded;
+}
+
+bool attach_failed = false;
+extern "C" int note_attach_failure(Display*, XErrorEvent*) {
+    attach_failed = true;
+    return 0;
+}
+
+// A shared image whose segment is marked for removal as soon as both sides
+// hold it, so that no end of the run leaves it behind; nullptr when the
+// server cannot share (another machine's, or no MIT-SHM).
+XImage* shared_image(ScreenView& v, Visual* visual, int w, int h) {
+    if (!XShmQueryExtension(v.x)) return nullptr;
+    XImage* image = XShmCreateImage(v.x, visual, 24, ZPixmap, nullptr, &v.shm, w, h);
+    if (!image) return nullptr;
+    v.shm.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
+    if (v.shm.shmid < 0) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    v.shm.shmaddr = image->data = static_cast<char*>(shmat(v.shm.shmid, nullptr, 0));
+    v.shm.readOnly = True;
+    attach_failed = false;
+    XSync(v.x, False);
+    int (*before)(Display*, XErrorEvent*) = XSetErrorHandler(note_attach_failure);
+    const bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(v.x, &v.shm) &&
+                          (XSync(v.x, False), !attach_failed);
+    XSetErrorHandler(before);
+    shmctl(v.shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (image->data != reinterpret_cast<char*>(-1)) shmdt(image->data);
+        image->data = nullptr;
+        XDestroyImage(image);
+        return nullptr;
+    }
+    return image;
+}
+
+// The library's own connection belongs to its X thread; only its name is read.
+const char* library_display() { return _xwin.display ? DisplayString(_xwin.display) : nullptr; }
+
+XImage* plain_image(Display* x, Visual* visual, int w, int h) {
+    char* data = static_cast<char*>(std::calloc(static_cast<size_t>(w) * h, 4));
+    if (!data) return nullptr;
+    XImage* image = XCreateImage(x, visual, 24, ZPixmap, 0, data, w, h, 32, w * 4);
+    if (!image) std::free(data);
+    return image;
+}
+} // namespace
+
+ScreenView* open_screen_view(int frame_w, int frame_h) {
+    const char* display = library_display();
+    Display* x = display && load_render() ? XOpenDisplay(display) : nullptr;
+    if (!x) return nullptr;
+    // The drawing window, whose coordinates the pointer is read in.
+    const Window window = _xwin.window;
+    int event = 0, error = 0;
+    XWindowAttributes a;
+    // The frame's pixels are the server's own only on a 24-bit TrueColor
+    // visual with 8-bit channels in that order.
+    if (!render.query_extension(x, &event, &error) || !XGetWindowAttributes(x, window, &a) ||
+        a.depth != 24 || a.visual->red_mask != 0xff0000 || a.visual->green_mask != 0xff00 ||
+        a.visual->blue_mask != 0xff) {
+        XCloseDisplay(x);
+        return nullptr;
+    }
+    XRenderPictFormat* window_format = render.find_visual_format(x, a.visual);
+    XRenderPictFormat* frame_format = render.find_standard_format(x, PictStandardRGB24);
+    if (!window_format || !frame_format) {
+        XCloseDisplay(x);
+        return nullptr;
+    }
+    auto* v = new ScreenView;
+    v->x = x;
+    v->window = window;
+    v->image = shared_image(*v, a.visual, frame_w, frame_h);
+    v->shared = v->image != nullptr;
+    if (!v->image) v->image = plain_image(x, a.visual, frame_w, frame_h);
+    if (!v->image || v->image->bits_per_pixel != 32 || v->image->bytes_per_line != frame_w * 4) {
+        XCloseDisplay(x);
+        delete v;
+        return nullptr;
+    }
+    v->pixmap = XCreatePixmap(x, window, frame_w, frame_h, 24);
+    v->gc = XCreateGC(x, v->pixmap, 0, nullptr);
+    XRenderPictureAttributes pad{};
+    // Samples past the frame's edge repeat the edge, not black.
+    pad.repeat = RepeatPad;
+    v->source = render.create_picture(x, v->pixmap, frame_format, CPRepeat, &pad);
+    render.set_picture_filter(x, v->source, FilterNearest, nullptr, 0);
+    v->target = render.create_picture(x, window, window_format, 0, nullptr);
+    return v;
+}
+
+std::uint32_t* view_row(ScreenView* v, int y) {
+    return reinterpret_cast<std::uint32_t*>(v->image->data + y * v->image->bytes_per_line);
+}
+
+void show_view(ScreenView* v, const FrameFit& fit) {
+    const int w = v->image->width, h = v->image->height;
+    if (fit.w != v->fit.w || fit.h != v->fit.h) {
+        XTransform t{};
+        t.matrix[0][0] = fixed_step(w, fit.w);
+        t.matrix[1][1] = fixed_step(h, fit.h);
+        t.matrix[2][2] = 1 << 16;
+        render.set_picture_transform(v->x, v->source, &t);
+    }
+    v->fit = fit;
+    if (v->shared)
+        XShmPutImage(v->x, v->pixmap, v->gc, v->image, 0, 0, 0, 0, w, h, False);
+    else
+        XPutImage(v->x, v->pixmap, v->gc, v->image, 0, 0, 0, 0, w, h);
+    render.composite(v->x, PictOpSrc, v->source, None, v->target, 0, 0, 0, 0, fit.x, fit.y, fit.w,
+                     fit.h);
+    XSync(v->x, False);
+}
+
+bool show_desktop_pointer() {
+    const char* display = library_display();
+    Display* x = display ? XOpenDisplay(display) : nullptr;
+    if (!x) return false;
+    const Window window = _xwin.window;
+    // The window keeps the cursor once this connection has gone.
+    const Cursor arrow = XCreateFontCursor(x, XC_left_ptr);
+    XDefineCursor(x, window, arrow);
+    XFreeCursor(x, arrow);
+    XCloseDisplay(x);
+    return true;
+}
+
+void ask_fullscreen() {
+    const char* display = library_display();
+    Display* x = display ? XOpenDisplay(display) : nullptr;
+    if (!x) return;
+    // The window manager's is the outer of the library's two windows.
+    const Window managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = managed;
+    e.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
+    e.xclient.data.l[3] = 1; // a normal application
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XCloseDisplay(x);
+}
