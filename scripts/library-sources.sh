@@ -1,17 +1,18 @@
 # shellcheck shell=sh
-# Sourced by scripts/windows.sh and scripts/linux-tarball.sh: the libraries
-# both builds make from source, Debian's orig tarballs, each checked against
-# its sha256 here, and how they are fetched.
+# Sourced by scripts/windows.sh, scripts/web.sh and scripts/linux-tarball.sh:
+# the libraries the builds make from source, Debian's orig tarballs, each
+# checked against its sha256 here, and how they are fetched.
+#   fetch_allegro TREE   puts it at TREE/source/$allegro_orig
+#   fetch_sdl TREE       puts it at TREE/source/$sdl_orig
 #   fetch_orig TREE SOURCE-PACKAGE FILE SHA256   puts FILE at TREE/source/FILE
 
-# shellcheck disable=SC2034 # read by the scripts that source this file
 allegro_orig=allegro4.4_4.4.3.1.orig.tar.gz
-# shellcheck disable=SC2034
 allegro_orig_sha256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
-# shellcheck disable=SC2034
 sdl_orig=libsdl2_2.26.5+dfsg.orig.tar.gz
-# shellcheck disable=SC2034
 sdl_orig_sha256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
+
+fetch_allegro() { fetch_orig "$1" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"; }
+fetch_sdl() { fetch_orig "$1" libsdl2 "$sdl_orig" "$sdl_orig_sha256"; }
 
 # Through apt: the system's own sources, as deb-src, in a list of the tree's
 # own, so the system's lists and cache stay untouched. Its variables are

@@ -211,8 +211,8 @@ pack() {
     echo "linux-tarball: $tarball"
 }
 
-fetch_orig "$tree" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"
-fetch_orig "$tree" libsdl2 "$sdl_orig" "$sdl_orig_sha256"
+fetch_allegro "$tree"
+fetch_sdl "$tree"
 build_host &
 host=$!
 # One build in the root at a time: its folders are fixed.

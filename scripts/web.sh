@@ -103,7 +103,7 @@ pack() {
     echo "web: $tree/$name.zip"
 }
 
-fetch_orig "$tree" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"
+fetch_allegro "$tree"
 build_allegro
 stage_data
 build_game

@@ -101,7 +101,7 @@ pack() {
     echo "windows: $tree/$name.zip"
 }
 
-fetch_orig "$tree" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"
+fetch_allegro "$tree"
 build_allegro
 build_game
 pack
