@@ -9,7 +9,7 @@
 #      and SDL's, and builds them static in that root, once for each tarball;
 #   3. builds the game in the root, linked against it, the X extensions from
 #      their static archives and the C++ runtime static, so that it needs only
-#      libX11, libXext and glibc (and libdl, with SDL);
+#      libX11, libXext and glibc;
 #   4. builds what does not depend on the machine (catalogs, manual pages,
 #      desktop entry) on this machine, and installs it into the folder with
 #      the root's game;
@@ -75,8 +75,8 @@ build_allegro() {
 
 # SDL, static, for its game controller layer: no audio, video, haptics or
 # sensors, and no udev (pads are found through inotify on /dev/input), so
-# that it adds nothing the game needs but libdl, which its loader calls are
-# in before glibc 2.34. Built whether or not the game asks for it, so that
+# that it adds nothing the game needs (its loader calls are libdl's, which
+# the game needs already). Built whether or not the game asks for it, so that
 # the game's build decides alone; made again when the tarball or these lines
 # change.
 build_sdl() {

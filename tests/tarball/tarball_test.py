@@ -30,15 +30,13 @@ NEEDED = {
     "libXext.so.6",
     "libm.so.6",
     "libpthread.so.0",
-    # glibc's too: it opens libXrender when there is one (no dependency).
+    # glibc's too, up to 2.34 the home of dlopen: the game opens libXrender
+    # when there is one (no dependency), and SDL what it finds at run time.
     "libdl.so.2",
     "libc.so.6",
     "ld-linux-x86-64.so.2",
 }
 GLIBC_FLOOR = (2, 17)
-# With SDL in the game: its loader calls (for the libraries it may load at
-# run time) are in libdl up to glibc 2.34.
-NEEDED_SDL = {"libdl.so.2"}
 
 # The end-to-end tests run against the unpacked game, each in an X server of
 # its own, as CTest registers them (read from its listing, so their
@@ -111,10 +109,7 @@ class Cases:
             ["readelf", "-d", "-W", game], capture_output=True, text=True, check=True
         ).stdout
         needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic))
-        allowed = NEEDED
-        if os.path.exists(os.path.join(self.folder, "LICENSE.SDL.txt")):
-            allowed = NEEDED | NEEDED_SDL
-        d.check(needed and needed <= allowed, f"the game needs {sorted(needed - allowed)} too")
+        d.check(needed and needed <= NEEDED, f"the game needs {sorted(needed - NEEDED)} too")
         symbols = subprocess.run(
             ["readelf", "-V", "-W", game], capture_output=True, text=True, check=True
         ).stdout
