@@ -188,7 +188,13 @@ class Cases:
             self.args.native, self.args.native_pictures, self.args.shots + "/native"
         ) as s:
             native = root_menu(s, menus, *door_options())
-        place = tempfile.mkdtemp(prefix="tarball-", dir=os.path.join(self.args.run_root, "tmp"))
+        # The root is shared by every run: a copy whose run was killed goes now.
+        scratch = os.path.join(self.args.run_root, "tmp")
+        for entry in os.listdir(scratch):
+            owner = re.fullmatch(r"tarball-(\d+)-.*", entry)
+            if owner and not os.path.exists(f"/proc/{owner[1]}"):
+                shutil.rmtree(os.path.join(scratch, entry), ignore_errors=True)
+        place = tempfile.mkdtemp(prefix=f"tarball-{os.getpid()}-", dir=scratch)
         try:
             shutil.copytree(self.folder, os.path.join(place, "game"), symlinks=True)
             launcher = os.path.join(place, "game", "rumo-a-praia")
