@@ -132,6 +132,16 @@ function onPath(name) {
   return null;
 }
 
+const STAND_IN_PADS = `(() => {
+  const pad = (index) => ({
+    id: "stand-in pad " + index, index, connected: true, mapping: "standard", timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  });
+  window.standInPads = [pad(0), pad(1)];
+  navigator.getGamepads = () => window.standInPads;
+})();`;
+
 class Game {
   constructor(browser, base) {
     this.browser = browser;
@@ -139,11 +149,15 @@ class Game {
   }
 
   // The page at ?scale=1 unless the query sets a scale; the viewport holds it.
-  async open(query = "", locale = "pt-BR") {
+  async open(query = "", locale = "pt-BR", { pads = false } = {}) {
     const scale = Number(new URLSearchParams(query).get("scale") || 1);
     if (!/(^|&)scale=/.test(query)) query = query ? `scale=1&${query}` : "scale=1";
     const viewport = { width: W * scale + 200, height: H * scale + 100 };
     this.context = await this.browser.newContext({ locale, viewport });
+    // Headless browsers have no pads, nor a way to add one: a stand-in for
+    // the Gamepad API, two "standard" pads the test moves through
+    // window.standInPads.
+    if (pads) await this.context.addInitScript(STAND_IN_PADS);
     this.page = await this.context.newPage();
     this.errors = [];
     this.page.on("pageerror", (e) => this.errors.push(String(e)));
@@ -323,6 +337,38 @@ const range = (from, to, step = 1) => {
 const atStart = (shot) =>
   match(shot, sprites.p1_down, ...START1) >= 0.98 && match(shot, sprites.p2_down, ...START2) >= 0.98;
 
+// The browser's headroom in calls at the root menu, before and after some new
+// games after "Sim": how many the browser holds before the journey's end.
+async function nestingUse(g, browser) {
+  await g.open();
+  await g.root();
+  const headroom = async () => {
+    await g.page.evaluate(() => {
+      Module.measuredHeadroom = undefined;
+      Module.measureHeadroom = true;
+    });
+    await g.page.waitForFunction(() => Module.measuredHeadroom !== undefined, null,
+      { timeout: TIMEOUT });
+    return g.page.evaluate(() => Module.measuredHeadroom);
+  };
+  const h0 = await headroom();
+  const games = 10;
+  for (let n = 0; n < games; n++) {
+    await g.pressUntil(`screen 1, game ${n + 2}`, ["Enter"], atStart);
+    await g.pressUntil("the exit dialog", ["Escape"], (sh) => dialogOption(sh) === 2);
+    await g.move(...YES_ZONE);
+    await g.clickUntil("the root menu after Sim", (sh) => rootOption(sh) !== null);
+    await g.pointerSeen("the root menu", ...NEUTRAL, (sh) => rootOption(sh) === 1);
+  }
+  const h1 = await headroom();
+  const perGame = Math.max(h0 - h1, 1) / games;
+  const held = Math.floor((h0 - KEPT_HEADROOM) / perGame);
+  console.log(`nesting, ${browser}: ${perGame.toFixed(1)} calls of the browser's stack a new ` +
+    `game; ${h0} free at the start: about ${held} new games before the journey's end`);
+  check(held >= MIN_GAMES,
+    `${browser} holds only about ${held} new games, fewer than ${MIN_GAMES}`);
+}
+
 async function screenOne(g) {
   await g.root();
   return g.pressUntil("screen 1", ["Enter"], atStart);
@@ -469,40 +515,101 @@ const cases = {
   // many the browser holds before the journey's end: a change in the stack's
   // use shows here before players meet it.
   async nesting_use(g) {
-    await g.open();
-    await g.root();
-    const headroom = async () => {
-      await g.page.evaluate(() => { Module.measuredHeadroom = undefined; Module.measureHeadroom = true; });
-      await g.page.waitForFunction(() => Module.measuredHeadroom !== undefined, null, { timeout: TIMEOUT });
-      return g.page.evaluate(() => Module.measuredHeadroom);
-    };
-    const h0 = await headroom();
-    const games = 10;
-    for (let n = 0; n < games; n++) {
-      await g.pressUntil(`screen 1, game ${n + 2}`, ["Enter"], atStart);
-      await g.pressUntil("the exit dialog", ["Escape"], (sh) => dialogOption(sh) === 2);
-      await g.move(...YES_ZONE);
-      await g.clickUntil("the root menu after Sim", (sh) => rootOption(sh) !== null);
-      await g.pointerSeen("the root menu", ...NEUTRAL, (sh) => rootOption(sh) === 1);
-    }
-    const h1 = await headroom();
-    const perGame = Math.max(h0 - h1, 1) / games;
-    const held = Math.floor((h0 - KEPT_HEADROOM) / perGame);
-    console.log(`nesting: ${perGame.toFixed(1)} calls of the browser's stack a new game; ` +
-      `${h0} free at the start: about ${held} new games before the journey's end`);
-    check(held >= MIN_GAMES, `the browser holds only about ${held} new games, fewer than ${MIN_GAMES}`);
+    await nestingUse(g, "Chromium");
   },
 
+  // Debian's other browser draws the same root menu, holds as long a journey,
+  // and its end is the same.
+  async firefox(g, env) {
+    await g.open();
+    const chromiumRoot = await g.root();
+    await g.close();
+    const f = new Game(await env.firefox(), env.base);
+    try {
+      await f.open();
+      const shot = await f.root();
+      const wrong = differing(shot, chromiumRoot);
+      check(wrong === 0, `${wrong} pixels of Firefox's root menu differ from Chromium's`);
+      await f.close();
+      await f.open();
+      await nestingUse(f, "Firefox");
+    } finally {
+      await f.close();
+      await env.closeFirefox();
+    }
+  },
+
+  // Pad 1's first button chooses in the menus, its stick moves there; on
+  // screen 1 pad 2's stick steers boat 2 as player 2's keys do.
+  async pads(g) {
+    await g.open("", "pt-BR", { pads: true });
+    await g.root();
+    const set = (n, what, index, value) => g.page.evaluate(([n, what, index, value]) => {
+      const pad = window.standInPads[n];
+      if (what === "axis") pad.axes[index] = value;
+      else pad.buttons[index] = { pressed: value > 0, touched: value > 0, value };
+      pad.timestamp++;
+    }, [n, what, index, value]);
+    const holdUntil = async (what, control, test) => {
+      await set(...control, 1);
+      try {
+        return await g.waitFor(what, test);
+      } finally {
+        await set(...control, 0);
+      }
+    };
+    // As a key would, held until the game pauses for it.
+    const step = async (what, control, test) => {
+      const rests = () => g.page.evaluate(() => Module.restsBegun || 0);
+      const before = await rests();
+      await set(...control, 1);
+      try {
+        const deadline = Date.now() + TIMEOUT;
+        while ((await rests()) === before) {
+          check(Date.now() < deadline, `the game never paused for ${what}`);
+          await g.page.waitForTimeout(5);
+        }
+      } finally {
+        await set(...control, 0);
+      }
+      await g.waitFor(what, test);
+    };
+    await step("option 2 after pad 1's stick down", [0, "axis", 1], (sh) => rootOption(sh) === 2);
+    await step("option 1 after pad 1's cross up", [0, "button", 12], (sh) => rootOption(sh) === 1);
+    await holdUntil("screen 1 after pad 1's first button", [0, "button", 0], atStart);
+    await set(1, "axis", 1, -1);
+    try {
+      await g.waitFor("boat 2 moving up by pad 2's stick", (sh) =>
+        locate(sh, sprites.p2_up, [START2[0]], range(0, START2[1] - 1)) !== null &&
+        match(sh, sprites.p1_down, ...START1) >= 0.98);
+    } finally {
+      await set(1, "axis", 1, 0);
+    }
+    await holdUntil("the exit dialog after pad 1's second button", [0, "button", 1],
+      (sh) => dialogOption(sh) === 2);
+  },
+
+  // The rate by the median of short stretches, as the desktop's pace test
+  // counts it: a stall of the machine's spoils a stretch, not the figure.
   async pace(g) {
     for (const [query, rate] of [["", 200], ["fps=120", 120]]) {
       await g.open(query);
       await g.root();
-      const count = () => g.page.evaluate(() => [Module.framesPaced, performance.now()]);
-      const [f0, t0] = await count();
-      await g.page.waitForTimeout(2000);
-      const [f1, t1] = await count();
-      const measured = ((f1 - f0) * 1000) / (t1 - t0);
-      console.log(`pace: ${query || "default"}: ${measured.toFixed(1)} frames a second`);
+      const rates = await g.page.evaluate(async () => {
+        const out = [];
+        let [f, t] = [Module.framesPaced, performance.now()];
+        for (let n = 0; n < 12; n++) {
+          await new Promise((resolve) => setTimeout(resolve, 250));
+          const [f1, t1] = [Module.framesPaced, performance.now()];
+          out.push(((f1 - f) * 1000) / (t1 - t));
+          [f, t] = [f1, t1];
+        }
+        return out;
+      });
+      rates.sort((a, b) => a - b);
+      const measured = (rates[5] + rates[6]) / 2;
+      console.log(`pace: ${query || "default"}: ${measured.toFixed(1)} frames a second ` +
+        `(median of 12 stretches of 250 ms; ${rates[0].toFixed(1)} to ${rates[11].toFixed(1)})`);
       check(Math.abs(measured - rate) <= rate * 0.02,
         `${query || "the default"} held ${measured.toFixed(1)} frames a second, not ${rate} ± 2%`);
       await g.close();
@@ -519,6 +626,23 @@ async function main() {
   const chromiumPath = process.env.RUMO_CHROMIUM || onPath("chromium");
   check(chromiumPath, "no chromium on PATH (or in RUMO_CHROMIUM)");
   const browser = await chromium.launch({ executablePath: chromiumPath, args: browserArgs() });
+  // Firefox through WebDriver BiDi, started for the case that needs it.
+  let firefoxBrowser = null;
+  const env = {
+    base,
+    async firefox() {
+      if (!firefoxBrowser) {
+        const firefoxPath = process.env.RUMO_FIREFOX || onPath("firefox-esr") || onPath("firefox");
+        check(firefoxPath, "no firefox-esr on PATH (or in RUMO_FIREFOX)");
+        firefoxBrowser = await firefox.launch({ channel: "moz-firefox", executablePath: firefoxPath });
+      }
+      return firefoxBrowser;
+    },
+    async closeFirefox() {
+      if (firefoxBrowser) await firefoxBrowser.close();
+      firefoxBrowser = null;
+    },
+  };
   const wanted = args.case && args.case.length ? args.case : Object.keys(cases);
   let passed = 0, failed = 0;
   for (const name of wanted) {
@@ -526,7 +650,7 @@ async function main() {
     const g = new Game(browser, base);
     const start = Date.now();
     try {
-      await cases[name](g, { base, browser });
+      await cases[name](g, env);
       passed++;
       console.log(`PASS ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
     } catch (e) {
@@ -537,6 +661,7 @@ async function main() {
     }
   }
   await browser.close();
+  await env.closeFirefox();
   server.close();
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "../Translation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <emscripten.h>
 
@@ -86,8 +87,11 @@ EM_JS(void, page_turn, (), {
 
 namespace {
 constexpr std::int64_t kMs = 1'000'000;
-// How late a page's timer may fire and still leave the frame on time.
-constexpr std::int64_t kTimerSlack = kMs * 6 / 10;
+// How late a page's timer may fire and still leave the frame on time: the
+// latest of late, fading slowly, so that a busy machine's late timers give
+// way to turns and the frames keep their pace.
+constexpr std::int64_t kLeastSlack = kMs * 6 / 10, kMostSlack = 20 * kMs;
+std::int64_t timer_slack = kLeastSlack;
 // The shortest wait a timer gives once timers nest.
 constexpr std::int64_t kShortestTimer = 4 * kMs;
 
@@ -101,9 +105,14 @@ std::int64_t now() { return static_cast<std::int64_t>(emscripten_get_now() * 1e6
 void yield_to_page(std::int64_t nanoseconds) {
     end_before_the_stack_runs_out();
     EM_ASM({ Module.framesPaced = (Module.framesPaced || 0) + 1; });
-    const std::int64_t end = now() + nanoseconds;
-    if (nanoseconds - kTimerSlack >= kShortestTimer)
-        emscripten_sleep(static_cast<unsigned int>((nanoseconds - kTimerSlack) / kMs));
+    const std::int64_t start = now(), end = start + nanoseconds;
+    if (nanoseconds - timer_slack >= kShortestTimer) {
+        const std::int64_t ms = (nanoseconds - timer_slack) / kMs;
+        emscripten_sleep(static_cast<unsigned int>(ms));
+        const std::int64_t late = now() - start - ms * kMs + kLeastSlack / 2;
+        timer_slack = std::max(timer_slack - timer_slack / 16, std::min(late, kMostSlack));
+        timer_slack = std::max(timer_slack, kLeastSlack);
+    }
     do
         page_turn();
     while (now() < end);
