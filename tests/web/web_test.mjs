@@ -101,9 +101,19 @@ const TYPES = {
   ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8",
 };
 
+// Another site's page with the game in a frame, and a field of its own
+// that holds the focus first.
+const EMBED = `<!doctype html><meta charset="utf-8"><input id="outside">
+<iframe src="index.html?scale=1" width="800" height="600" style="border:0"></iframe>`;
+
 function serve(folder) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://here").pathname);
+    if (name === "/embed.html") {
+      res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      res.end(EMBED);
+      return;
+    }
     const file = path.join(folder, path.normalize(name === "/" ? "/index.html" : name));
     if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
@@ -142,6 +152,24 @@ const STAND_IN_PADS = `(() => {
   navigator.getGamepads = () => window.standInPads;
 })();`;
 
+// Runs `code` (a function's source, given the module) once the data is in
+// place and right before the game starts.
+const BEFORE_MAIN = (code) => {
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set(value) {
+      const ready = value.onRuntimeInitialized;
+      value.onRuntimeInitialized = function () {
+        ready.call(this);
+        new Function("Module", code)(value);
+      };
+      module = value;
+    },
+  });
+};
+
 class Game {
   constructor(browser, base) {
     this.browser = browser;
@@ -149,7 +177,8 @@ class Game {
   }
 
   // The page at ?scale=1 unless the query sets a scale; the viewport holds it.
-  async open(query = "", locale = "pt-BR", { pads = false } = {}) {
+  async open(query = "", locale = "pt-BR", { pads = false, before = null, path = "index.html",
+    started = true } = {}) {
     const scale = Number(new URLSearchParams(query).get("scale") || 1);
     if (!/(^|&)scale=/.test(query)) query = query ? `scale=1&${query}` : "scale=1";
     const viewport = { width: W * scale + 200, height: H * scale + 100 };
@@ -158,10 +187,12 @@ class Game {
     // the Gamepad API, two "standard" pads the test moves through
     // window.standInPads.
     if (pads) await this.context.addInitScript(STAND_IN_PADS);
+    if (before) await this.context.addInitScript(BEFORE_MAIN, before);
     this.page = await this.context.newPage();
     this.errors = [];
     this.page.on("pageerror", (e) => this.errors.push(String(e)));
-    await this.page.goto(`${this.base}/index.html?${query}`);
+    await this.page.goto(`${this.base}/${path}?${query}`);
+    if (!started) return this;
     await this.page.waitForFunction(() => window.Module && Module.framesShown > 0, null,
       { timeout: TIMEOUT });
     const box = await this.page.locator("#canvas").boundingBox();
@@ -537,6 +568,41 @@ const cases = {
       await f.close();
       await env.closeFirefox();
     }
+  },
+
+  // A picture the game refuses: its box's text on the end page, in the
+  // player's language, and the game's failure status.
+  async refused_picture(g) {
+    await g.open("", "pt-BR", { started: false,
+      before: 'Module.FS.writeFile("/game/pt/Arquivos/Imagens/mar.bmp", new Uint8Array(10));' });
+    const status = await g.exitStatus("a refused picture");
+    check(status === "1", `a refused picture ended with status ${status}, not 1`);
+    const text = await g.page.locator("#end-text").textContent();
+    check(text.startsWith('não é possível usar a imagem "Arquivos//Imagens//mar.bmp":'),
+      `the end page says "${text}", not why the picture was refused`);
+  },
+
+  // Inside another site's page the keys reach the game once a click has
+  // given its frame the focus.
+  async embedded(g) {
+    await g.open("", "pt-BR", { path: "embed.html", started: false });
+    const frame = g.page.frameLocator("iframe");
+    const inner = g.page.frames().find((f) => f.url().includes("index.html"));
+    await inner.waitForFunction(() => window.Module && Module.framesShown > 0, null,
+      { timeout: TIMEOUT });
+    await g.page.locator("#outside").focus();
+    const box = await g.page.locator("iframe").boundingBox();
+    await g.page.mouse.click(box.x + NEUTRAL[0] + 0.5, box.y + NEUTRAL[1] + 0.5);
+    await g.page.keyboard.down("Escape");
+    try {
+      await inner.waitForFunction(() => document.body.dataset.exitStatus !== undefined, null,
+        { timeout: TIMEOUT }).catch(() => {
+        throw new Failure("Escape after a click on the embedded game did not reach it");
+      });
+    } finally {
+      await g.page.keyboard.up("Escape");
+    }
+    check(await frame.locator("#end").isVisible(), "no end page inside the frame");
   },
 
   // Pad 1's first button chooses in the menus, its stick moves there; on
