@@ -22,7 +22,7 @@ if [ "${1:-}" = "--web" ]; then
     packages=$web
 fi
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages $windows debootstrap libgtest-dev googletest xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip $web chromium firefox-esr"
+    packages="$packages $windows debootstrap libgtest-dev googletest xvfb openbox xdotool x11-utils x11-xkb-utils xkb-data imagemagick python3 python3-pil fonts-dejavu-core clang valgrind desktop-file-utils man-db file shellcheck black clang-format lintian appstream git locales wine wine32:i386 unzip $web chromium firefox-esr"
 fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

@@ -40,6 +40,13 @@ ScreenView* view = nullptr;
 BITMAP* bound = nullptr;
 BITMAP* fitted = nullptr;
 std::vector<int> fitted_columns, fitted_rows;
+// With --desktop the player may resize the window: the frame then follows
+// it through the view, with the pointer read from the server.
+bool resizable = false;
+bool own_pointer = false;
+int pointer_at_x = 0, pointer_at_y = 0;
+// F11 and Alt+Enter, as held at the last frame's end.
+bool toggle_held = false;
 
 // On the library's X thread: nothing here may wait for the game.
 void close_requested() { request_quiet_end(); }
@@ -139,6 +146,9 @@ int open_window() {
     if (status != 0) return status;
     if (fullscreen) start_fitting(w, h);
     if (!desktop) return status;
+    int most_w = 0, most_h = 0;
+    if (scale == 1 && get_desktop_resolution(&most_w, &most_h) == 0)
+        resizable = let_window_resize(std::max(most_w, w), std::max(most_h, h));
     set_window_title(kName);
     set_close_button_callback(close_requested);
     dress_desktop_window(kName);
@@ -167,15 +177,58 @@ void present_frame(BITMAP* buffer) {
 }
 } // namespace
 
+namespace {
+// A new size of the window: the frame, scaled by the server, follows it.
+void follow_window() {
+    int w = 0, h = 0;
+    if (!window_resized(w, h)) return;
+    if (!view) view = open_screen_view(kWidth, kHeight);
+    // The library's screen is no larger than it was: only the server scales.
+    if (!view) return;
+    if (!fitting) {
+        show_mouse(nullptr);
+        show_desktop_pointer();
+        // The library repaints its own screen over the window when exposed:
+        // black, not a frame from before.
+        clear_bitmap(screen);
+    }
+    fitting = own_pointer = true;
+    fit = fit_frame(kWidth, kHeight, w, h);
+}
+
+// F11, or Enter with Alt held, turns fullscreen on or off; that Enter is
+// not the menus' or play's.
+void read_toggle() {
+    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
+    const bool held = key[KEY_F11] || (alt && key[KEY_ENTER]);
+    if (alt) key[KEY_ENTER] = 0;
+    if (held && !toggle_held) toggle_fullscreen();
+    toggle_held = held;
+}
+} // namespace
+
 void end_frame(BITMAP* buffer, PadUse use) {
     present_frame(buffer);
     pace_frame();
     merge_gamepads(use);
+    // Last, right before the next frame reads key[]: a toggle's Enter is
+    // let go of as near as can be to where the menus would see it.
+    if (resizable) {
+        read_toggle();
+        follow_window();
+        if (own_pointer) read_pointer(pointer_at_x, pointer_at_y);
+    }
 }
 
 void show_pointer() {
     if (!fitting || !show_desktop_pointer()) show_mouse(screen);
 }
 
-int pointer_x() { return fitting ? frame_pixel(mouse_x, fit.x, fit.w, kWidth) : mouse_x / scale; }
-int pointer_y() { return fitting ? frame_pixel(mouse_y, fit.y, fit.h, kHeight) : mouse_y / scale; }
+int pointer_x() {
+    if (!fitting) return mouse_x / scale;
+    return frame_pixel(own_pointer ? pointer_at_x : mouse_x, fit.x, fit.w, kWidth);
+}
+int pointer_y() {
+    if (!fitting) return mouse_y / scale;
+    return frame_pixel(own_pointer ? pointer_at_y : mouse_y, fit.y, fit.h, kHeight);
+}

@@ -32,3 +32,19 @@ bool show_desktop_pointer();
 // (_NET_WM_STATE_FULLSCREEN), which grabs neither keyboard nor pointer;
 // Windows has no such request.
 void ask_fullscreen();
+
+// A window the player may resize and maximise: relaxed size hints (from
+// 400 x 300 to the desktop's size) on the managed window, whose size is
+// then followed. False where there is no such window manager's request.
+bool let_window_resize(int most_w, int most_h);
+
+// The managed window's new size, once it has changed since the last call;
+// the library's drawing window is grown or shrunk to it, on black.
+bool window_resized(int& w, int& h);
+
+// Asks the window manager to turn fullscreen on or off.
+void toggle_fullscreen();
+
+// The pointer over the drawing window, read from the server: the library
+// reads it only as far as its own screen reaches.
+bool read_pointer(int& x, int& y);

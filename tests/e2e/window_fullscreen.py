@@ -38,13 +38,20 @@ def sampled(frame, scaled):
 
 
 class FitSession(d.Session):
-    """Screenshots of the whole screen, brought back to the game's 800 x 600
-    through the server's sampling; each says how many screen pixels differ
-    from the game pixel they should show, and whether the bars are black."""
+    """Screenshots of an area of the screen (the whole screen unless
+    fit_to says otherwise), brought back to the game's 800 x 600 through
+    the server's sampling; each says how many screen pixels differ from the
+    game pixel they should show, and whether the area's bars are black."""
 
     def __init__(self, *args):
         super().__init__(*args)
-        self.x, self.y, self.w, self.h = fit(*SCREEN)
+        self.fit_to(0, 0, *SCREEN)
+        self.fullscreen = False
+
+    def fit_to(self, ax, ay, aw, ah):
+        self.area = ax, ay, aw, ah
+        x, y, self.w, self.h = fit(aw, ah)
+        self.x, self.y = ax + x, ay + y
         self.columns = sampled(d.W, self.w)
         self.rows = sampled(d.H, self.h)
         # The first screen pixel that shows each game pixel, and the last.
@@ -52,15 +59,19 @@ class FitSession(d.Session):
         self.last_x = {c: i for i, c in enumerate(self.columns)}
         self.first_y = {r: i for i, r in reversed(list(enumerate(self.rows)))}
         self.last_y = {r: i for i, r in enumerate(self.rows)}
-        self.fullscreen = False
 
     def shot(self):
         sw, sh = SCREEN
+        ax, ay, aw, ah = self.area
         raw = self.grab(sw, sh)
         stride = sw * 3
         out = bytearray(d.W * d.H * 3)
         wrong = 0
         bars = True
+
+        def black(data):
+            return data.count(0) == len(data)
+
         for r in range(d.H):
             top = self.y + self.first_y[r]
             line = raw[top * stride : (top + 1) * stride]
@@ -73,12 +84,11 @@ class FitSession(d.Session):
                 row = raw[(self.y + y) * stride : (self.y + y + 1) * stride]
                 if row[self.x * 3 : (self.x + self.w) * 3] != want:
                     wrong += 1
-                left, right = row[: self.x * 3], row[(self.x + self.w) * 3 :]
-                if left.count(0) != len(left) or right.count(0) != len(right):
-                    bars = False
-        above, below = raw[: self.y * stride], raw[(self.y + self.h) * stride :]
-        if above.count(0) != len(above) or below.count(0) != len(below):
-            bars = False
+                left = row[ax * 3 : self.x * 3]
+                right = row[(self.x + self.w) * 3 : (ax + aw) * 3]
+                bars = bars and black(left) and black(right)
+        for y in list(range(ay, self.y)) + list(range(self.y + self.h, ay + ah)):
+            bars = bars and black(raw[y * stride + ax * 3 : y * stride + (ax + aw) * 3])
         shot = d.Shot(bytes(out))
         shot.wrong, shot.bars = wrong, bars
         return shot

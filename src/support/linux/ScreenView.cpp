@@ -203,3 +203,77 @@ void ask_fullscreen() {
                &e);
     XCloseDisplay(x);
 }
+
+namespace {
+// The connection that follows the managed window, for the whole run.
+Display* watcher = nullptr;
+Window watched = 0;
+int watched_w = 0, watched_h = 0;
+} // namespace
+
+bool let_window_resize(int most_w, int most_h) {
+    const char* display = library_display();
+    watcher = display ? XOpenDisplay(display) : nullptr;
+    if (!watcher) return false;
+    watched = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = 400;
+    hints->min_height = 300;
+    hints->max_width = most_w;
+    hints->max_height = most_h;
+    XSetWMNormalHints(watcher, watched, hints);
+    XFree(hints);
+    XSelectInput(watcher, watched, StructureNotifyMask);
+    // Bars and the grown part are black until a frame covers them.
+    XSetWindowBackground(watcher, _xwin.window, BlackPixel(watcher, DefaultScreen(watcher)));
+    XWindowAttributes a;
+    if (XGetWindowAttributes(watcher, watched, &a)) watched_w = a.width, watched_h = a.height;
+    XFlush(watcher);
+    return true;
+}
+
+bool window_resized(int& w, int& h) {
+    if (!watcher) return false;
+    int new_w = watched_w, new_h = watched_h;
+    while (XPending(watcher)) {
+        XEvent e;
+        XNextEvent(watcher, &e);
+        if (e.type == ConfigureNotify && e.xconfigure.window == watched)
+            new_w = e.xconfigure.width, new_h = e.xconfigure.height;
+    }
+    if (new_w == watched_w && new_h == watched_h) return false;
+    watched_w = new_w;
+    watched_h = new_h;
+    XResizeWindow(watcher, _xwin.window, static_cast<unsigned>(new_w),
+                  static_cast<unsigned>(new_h));
+    XClearWindow(watcher, _xwin.window);
+    XSync(watcher, False);
+    w = new_w;
+    h = new_h;
+    return true;
+}
+
+void toggle_fullscreen() {
+    if (!watcher) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = watched;
+    e.xclient.message_type = XInternAtom(watcher, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // _NET_WM_STATE_TOGGLE
+    e.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(watcher, "_NET_WM_STATE_FULLSCREEN", False));
+    e.xclient.data.l[3] = 1;
+    XSendEvent(watcher, DefaultRootWindow(watcher), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(watcher);
+}
+
+bool read_pointer(int& x, int& y) {
+    if (!watcher) return false;
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(watcher, _xwin.window, &root, &child, &root_x, &root_y, &x, &y, &mask);
+}
