@@ -5,6 +5,7 @@
 
 set(RUMO_ALLEGRO_PREFIX "" CACHE PATH "Where scripts/web.sh installed the library for the web")
 set(RUMO_WEB_DATA "" CACHE PATH "The pictures and catalogs the page preloads, as /game")
+option(RUMO_WEB_LZ4 "Pack the page's data with LZ4, for hosts that compress nothing" OFF)
 find_library(RUMO_ALLEGRO_LIBRARY alleg PATHS ${RUMO_ALLEGRO_PREFIX}/lib NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_library(rumo_allegro INTERFACE)
@@ -21,6 +22,6 @@ function(web_executable)
         "-sASYNCIFY_IMPORTS=['page_turn']"
         -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web -Wl,--wrap=exit
         "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']"
-        --preload-file ${RUMO_WEB_DATA}@/game)
+        --preload-file ${RUMO_WEB_DATA}@/game $<$<BOOL:${RUMO_WEB_LZ4}>:-sLZ4=1>)
     set_property(TARGET rumo-a-praia APPEND PROPERTY LINK_DEPENDS ${RUMO_WEB_DATA}/stamp)
 endfunction()

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The fourth pass of scripts/test.sh: builds the page (scripts/web.sh) and,
-# beside it, the Linux game alone; takes the Linux game's screens in a
+# The web pass of scripts/test.sh: builds the page (scripts/web.sh) and,
+# beside it, the Linux game alone, then the page again with its data packed
+# with LZ4 (build-web/lz4); takes the Linux game's screens in a
 # private Xvfb (tests/web/reference.py), then plays the page in Debian's
 # browsers against them (tests/web/web_test.mjs, driven by playwright-core
 # from npm at the version tests/web/package-lock.json pins). Everything it
@@ -47,6 +48,11 @@ cat "$tree/web.log" "$tree/native.log" "$tree/npm.log" >>"$log"
 [ "$page_status" -eq 0 ] || fail "scripts/web.sh failed"
 [ "$native_status" -eq 0 ] || fail "the Linux game's build failed"
 [ "$npm_status" -eq 0 ] || fail "npm ci of tests/web failed"
+# The LZ4 build, from the same tarball, while the Linux game's screens are taken.
+mkdir -p "$tree/lz4"
+cp -r "$tree/source" "$tree/lz4/"
+JOBS=$half RUMO_WEB_LZ4=1 RUMO_WEB_TREE=$tree/lz4 "$root/scripts/web.sh" >"$tree/lz4.log" 2>&1 &
+lz4=$!
 built=$(date +%s)
 echo "web: built in $((built - start)) s; testing in the browsers"
 
@@ -56,9 +62,14 @@ mkdir -p "$TMPDIR"
 "$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/web/reference.py" \
     --game "$tree/native/rumo-a-praia" --root "$root" --shots "$tree/shots-linux" \
     --out "$tree/reference" >>"$log" 2>&1 || fail "the Linux game's screens could not be taken"
+wait "$lz4"
+lz4_status=$?
+cat "$tree/lz4.log" >>"$log"
+[ "$lz4_status" -eq 0 ] || fail "scripts/web.sh with RUMO_WEB_LZ4=1 failed"
 # The browsers' profiles and caches go to the run's own home.
-HOME=$TMPDIR node "$root/tests/web/web_test.mjs" --page "$tree/page" --reference "$tree/reference" \
-    --shots "$tree/shots" --modules "$modules/node_modules/playwright-core" >>"$log" 2>&1
+HOME=$TMPDIR node "$root/tests/web/web_test.mjs" --page "$tree/page" --lz4-page "$tree/lz4/page" \
+    --reference "$tree/reference" --shots "$tree/shots" \
+    --modules "$modules/node_modules/playwright-core" >>"$log" 2>&1
 status=$?
 rm -rf "$TMPDIR"
 summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)

@@ -10,7 +10,9 @@
 #      game against the library with them preloaded;
 #   4. puts the page (index.html, .js, .wasm, .data) in build-web/page and
 #      packs it into rumo-a-praia-<version>-web.zip, index.html at its root.
-# Each step is skipped when its result is there and up to date.
+# Each step is skipped when its result is there and up to date. With
+# RUMO_WEB_LZ4=1 the data is packed with LZ4, which the page unpacks itself,
+# for hosts that compress nothing.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${RUMO_WEB_TREE:-$root/build-web}
@@ -78,7 +80,8 @@ stage_data() {
 build_game() {
     {
         emcmake cmake -S "$root" -B "$tree/game" -DCMAKE_BUILD_TYPE=Release -DRUMO_HARDEN=OFF \
-            -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_WEB_DATA="$tree/data" &&
+            -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_WEB_DATA="$tree/data" \
+            -DRUMO_WEB_LZ4="${RUMO_WEB_LZ4:-0}" &&
             cmake --build "$tree/game" -j"$jobs"
     } >"$tree/game-build.log" 2>&1 || failed "the game's build" "$tree/game-build.log"
 }

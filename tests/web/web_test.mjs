@@ -6,7 +6,8 @@
 // screens (0 px is the bar), the menus as they leave the screen and the
 // sprites that tell one screen from another. Prints one line a case and
 // "N passed, N failed"; status 1 if a case failed.
-//   node web_test.mjs --page DIR --reference DIR --shots DIR [--case NAME]...
+//   node web_test.mjs --page DIR --lz4-page DIR --reference DIR --shots DIR
+//                     --modules PLAYWRIGHT_CORE_DIR [--case NAME]...
 
 import fs from "node:fs";
 import http from "node:http";
@@ -18,6 +19,7 @@ import { createRequire } from "node:module";
 const { values: args } = parseArgs({
   options: {
     page: { type: "string" },
+    "lz4-page": { type: "string" },
     reference: { type: "string" },
     shots: { type: "string" },
     modules: { type: "string" },
@@ -603,6 +605,24 @@ const cases = {
       await g.page.keyboard.up("Escape");
     }
     check(await frame.locator("#end").isVisible(), "no end page inside the frame");
+  },
+
+  // The build whose data the page unpacks itself draws the same menus in
+  // both languages.
+  async lz4_page(g) {
+    const server = await serve(path.resolve(args["lz4-page"]));
+    try {
+      g.base = `http://127.0.0.1:${server.address().port}`;
+      for (const [locale, screen] of [["pt-BR", "root"], ["en-US", "root-en"]]) {
+        await g.open("", locale);
+        const shot = await g.pointerSeen(`the LZ4 page's root menu (${locale})`, ...NEUTRAL,
+          (sh) => differing(sh, ref(screen)) === 0);
+        check(shot, "no root menu");
+        await g.close();
+      }
+    } finally {
+      server.close();
+    }
   },
 
   // Pad 1's first button chooses in the menus, its stick moves there; on
