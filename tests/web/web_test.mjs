@@ -572,6 +572,24 @@ const cases = {
     }
   },
 
+  // Without ?scale the canvas fills the window with its shape kept, and
+  // follows the window when it changes.
+  async fit(g) {
+    await g.open("scale=0"); // no scale of its own: the page fits the canvas
+    for (const [w, h] of [[1000, 700], [700, 1000], [1600, 1200]]) {
+      await g.page.setViewportSize({ width: w, height: h });
+      const want = Math.min(w / W, h / H);
+      await g.page.waitForFunction(([want]) => {
+        const box = document.getElementById("canvas").getBoundingClientRect();
+        return Math.abs(box.width - 800 * want) < 0.5 && Math.abs(box.height - 600 * want) < 0.5;
+      }, [want], { timeout: TIMEOUT }).catch(async () => {
+        const box = await g.page.locator("#canvas").boundingBox();
+        throw new Failure(`in ${w} x ${h} the canvas is ${box.width} x ${box.height}, ` +
+          `not ${800 * want} x ${600 * want}`);
+      });
+    }
+  },
+
   // A picture the game refuses: its box's text on the end page, in the
   // player's language, and the game's failure status.
   async refused_picture(g) {
