@@ -16,6 +16,9 @@
 # that make the same scaled copy, and the CPU the game and the X server use
 # on screen 1 at --fps 200 at x1, x2 and x3, RUMO_BENCH_CPU_SECONDS (20) each.
 #
+# With --pads, the CPU of the pads' thread (bench/pads.py): no pad, two at
+# rest, two whose sticks move, RUMO_BENCH_CPU_SECONDS (20) each.
+#
 # With --fps, only the game in a real window, on screen 1, once for each
 # rate of RUMO_BENCH_FPS_RATES (default "60 200 500") for RUMO_BENCH_FPS_SECONDS (60)
 # each: the rate it held, the presents counted against seconds x N, how far
@@ -38,7 +41,7 @@ tools=$root/tests/tools
 [ "${1:-}" != --scale ] || export RUMO_XVFB_SCREEN=${RUMO_XVFB_SCREEN:-2600x1900x24}
 in_private_display "$@"
 mode=all
-if [ "${1:-}" = --fps ] || [ "${1:-}" = --scale ]; then
+if [ "${1:-}" = --fps ] || [ "${1:-}" = --scale ] || [ "${1:-}" = --pads ]; then
     mode=${1#--}
     shift
 fi
@@ -61,6 +64,12 @@ cd "$root" # the game finds Arquivos in its working directory
 game=${RUMO_BENCH_GAME:-$build/rumo-a-praia}
 counter=$build/tests/tools/librumo_present_counter.so
 figures() { "$system_python" -B "$root/tests/tools/present_log.py" "$@"; } # reads the counter's logs
+
+if [ "$mode" = pads ]; then
+    cmake --build "$build" -j2 --target rumo_pad_shim >/dev/null
+    "$system_python" -B "$root/bench/pads.py" "$game" "$build/tests/tools/librumo_pad_shim.so" "$cpu_seconds"
+    exit 0
+fi
 
 if [ "$mode" = all ]; then
     echo "== Headless: the real game code on a memory screen, against bare loops"

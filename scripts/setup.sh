@@ -3,7 +3,7 @@
 # tests need). Only what is missing is installed; sudo only when not root.
 set -eu
 
-packages="liballegro4-dev libx11-dev libxext-dev libxrender-dev cmake g++ make pkg-config gettext po4a python3"
+packages="liballegro4-dev libsdl2-dev libx11-dev libxext-dev libxrender-dev cmake g++ make pkg-config gettext po4a python3"
 # What scripts/windows.sh needs to build the Windows zip; the tests add wine,
 # whose 32-bit half is the i386 architecture's.
 windows="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix zip"

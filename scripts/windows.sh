@@ -7,8 +7,10 @@
 #      apt with a private list of sources, and checks it against its sha256
 #      (scripts/library-sources.sh); applies windows/allegro/*.patch and builds
 #      it as a static library;
-#   3. builds the game, its launcher and the catalogs against it, statically;
-#   4. packs the .exe files (stripped as they are linked), both sets of
+#   3. fetches SDL's the same way (Debian's libsdl2 orig tarball) and builds
+#      it as a static library, for its game controller layer;
+#   4. builds the game, its launcher and the catalogs against both, statically;
+#   5. packs the .exe files (stripped as they are linked), both sets of
 #      pictures, the catalogs, the licences and the read-me files.
 # Each step is skipped when its result is there and up to date.
 set -eu
@@ -50,11 +52,37 @@ build_allegro() {
     echo "$stamp" >"$tree/allegro/stamp"
 }
 
+# SDL, static, for its game controller layer: no audio, haptics or sensors.
+# Its video part stays, though the game opens no SDL window: the Windows
+# pads' drivers take their helper window from it. Made again when the
+# tarball, the toolchain or these options change.
+build_sdl() {
+    set -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$tree/sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_POWER=OFF \
+        -DSDL_SENSOR=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+    stamp=$( (cat "$tree/source/$sdl_orig" "$toolchain" && echo "$@") | sha256sum | cut -c1-16)
+    [ "$(cat "$tree/sdl/stamp" 2>/dev/null)" != "$stamp" ] || return 0
+    rm -rf "$tree/sdl" "$tree/sdl-src" "$tree/sdl-build"
+    mkdir -p "$tree/sdl-src"
+    tar -xzf "$tree/source/$sdl_orig" -C "$tree/sdl-src" --strip-components=1
+    if ! {
+        cmake -S "$tree/sdl-src" -B "$tree/sdl-build" "$@" &&
+            cmake --build "$tree/sdl-build" -j"$jobs" &&
+            cmake --install "$tree/sdl-build"
+    } >"$tree/sdl-build.log" 2>&1; then
+        tail -n 30 "$tree/sdl-build.log" >&2
+        echo "windows: SDL's build failed; its log: $tree/sdl-build.log" >&2
+        exit 1
+    fi
+    echo "$stamp" >"$tree/sdl/stamp"
+}
+
 build_game() {
     # Debian's hardening flags are ELF linker options and glibc's fortify.
     if ! {
         cmake -S "$root" -B "$tree/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_HARDEN=OFF \
+            -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_SDL2_PREFIX="$tree/sdl" -DRUMO_HARDEN=OFF \
             -DRUMO_WERROR=ON &&
             cmake --build "$tree/game" -j"$jobs"
     } >"$tree/game-build.log" 2>&1; then
@@ -95,6 +123,7 @@ pack() {
     text_file "$root/LICENSE" "$folder/LICENSE.txt"
     text_file "$root/LICENSE.DejaVu" "$folder/LICENSE.DejaVu.txt"
     text_file "$tree/allegro-src/docs/txt/license.txt" "$folder/LICENSE.Allegro.txt"
+    text_file "$tree/sdl-src/LICENSE.txt" "$folder/LICENSE.SDL.txt"
     stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
     find "$folder" -exec touch -h -d "@$stamp" {} +
     (cd "$tree" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$name.zip")
@@ -102,6 +131,8 @@ pack() {
 }
 
 fetch_allegro "$tree"
+fetch_sdl "$tree"
 build_allegro
+build_sdl
 build_game
 pack

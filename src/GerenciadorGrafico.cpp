@@ -59,6 +59,7 @@ void GerenciadorGrafico::init() {
     pin_key_places();
     install_keyboard();
     install_mouse();
+    watch_pointer();
     start_gamepads();
     keep_only_messages_locale();
     // Before anything is drawn, and with no library call of its own.

@@ -71,7 +71,10 @@ void Mapa1::Inicializar() {
     place_fish(peixe3, buffer, 355, 178, 250);
 }
 
-void Mapa1::Entrar() { Tela1(); }
+void Mapa1::Entrar() {
+    PadScreenScope pads(PadScreen::play);
+    Tela1();
+}
 
 // One overlay is alive at a time: each entry loads its own and releases the old.
 void Mapa1::replace_overlay(Picture overlay) {
@@ -81,7 +84,7 @@ void Mapa1::replace_overlay(Picture overlay) {
 }
 
 void Mapa1::present() {
-    end_frame(buffer, PadUse::boats);
+    end_frame(buffer);
     clear(buffer);
 }
 

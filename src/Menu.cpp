@@ -29,7 +29,7 @@ void Menu::setcursor(BITMAP* value) { cursor = value; }
 void Menu::setjogo(Jogo* value) { jogo = value; }
 
 void Menu::present() {
-    end_frame(buffer, PadUse::menus);
+    end_frame(buffer);
     clear_bitmap(buffer);
 }
 
@@ -43,6 +43,7 @@ void Menu::Iniciar() {
 }
 
 void Menu::Raiz() {
+    PadScreenScope pads(PadScreen::root);
     rest(200);
     int option = 1;
     while (!fim) {
@@ -102,6 +103,8 @@ void Menu::Raiz() {
 }
 
 void Menu::Creditos() {
+    // Left at the end of this, so the root menu never sees a held back button.
+    PadScreenScope pads(PadScreen::credits);
     while (!key[kControls.back]) {
         draw_sprite(buffer, fundocreditos, 0, 0);
         if (pointer_in(259, 524, 532, 575) && left_button()) break;
@@ -112,6 +115,7 @@ void Menu::Creditos() {
 }
 
 bool Menu::Sair() {
+    PadScreenScope pads(PadScreen::dialog);
     int option = 2;
     for (;;) {
         draw_sprite(buffer, fundosair, 0, 0);

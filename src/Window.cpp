@@ -4,6 +4,7 @@
 #include "EndHandlers.h"
 #include "FrameFit.h"
 #include "FramePacer.h"
+#include "Gamepads.h"
 #include "GerenciadorGrafico.h"
 #include "ScreenSegment.h"
 #include "ScreenView.h"
@@ -11,6 +12,7 @@
 #include "WideRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +52,12 @@ bool toggle_held = false;
 
 // On the library's X thread: nothing here may wait for the game.
 void close_requested() { request_quiet_end(); }
+
+std::atomic<bool> pointer_unmoved{false};
+// On the library's input thread too.
+void pointer_event(int flags) {
+    if (flags & MOUSE_FLAG_MOVE) pointer_unmoved = false;
+}
 
 // Before the window opens: a --scale the desktop cannot hold becomes the
 // largest that it can, said on stderr.
@@ -207,10 +215,10 @@ void read_toggle() {
 }
 } // namespace
 
-void end_frame(BITMAP* buffer, PadUse use) {
+void end_frame(BITMAP* buffer) {
     present_frame(buffer);
     pace_frame();
-    merge_gamepads(use);
+    read_pads_at_frame_end();
     // Last, right before the next frame reads key[]: a toggle's Enter is
     // let go of as near as can be to where the menus would see it.
     if (resizable) {
@@ -224,11 +232,20 @@ void show_pointer() {
     if (!fitting || !show_desktop_pointer()) show_mouse(screen);
 }
 
+void wait_for_the_pointer() { pointer_unmoved = true; }
+
+void watch_pointer() {
+    if (pointer_unmoved) mouse_callback = pointer_event;
+}
+
+// Until the pointer first moves (with --gamepads), outside the window.
 int pointer_x() {
+    if (pointer_unmoved) return -1;
     if (!fitting) return mouse_x / scale;
     return frame_pixel(own_pointer ? pointer_at_x : mouse_x, fit.x, fit.w, kWidth);
 }
 int pointer_y() {
+    if (pointer_unmoved) return -1;
     if (!fitting) return mouse_y / scale;
     return frame_pixel(own_pointer ? pointer_at_y : mouse_y, fit.y, fit.h, kHeight);
 }

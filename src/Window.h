@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Gamepads.h"
-
 #include <allegro.h>
 
 // The game's window as the command line asks for it: with --desktop the
@@ -23,11 +21,19 @@ void name_window();
 int open_window();
 
 // Ends a frame, every loop's one call for it: shows the back buffer with one
-// blit to `screen`, scaled when the window is (by the X server, fullscreen);
-// holds it to the --fps rate
-// (FramePacer); then lays the pads over key[] as `use` says, for the keys the
-// next frame reads.
-void end_frame(BITMAP* buffer, PadUse use);
+// blit to `screen`, scaled when the window is (by the X server, fullscreen),
+// and holds it to the --fps rate (FramePacer); where the pads have no thread
+// (the page), reads them.
+void end_frame(BITMAP* buffer);
+
+// With --gamepads, from main: until the pointer first moves, it stands
+// outside the window, so that where the library puts it at the start (the
+// window's centre, on the root menu's first option) hovers nothing and a
+// pad's directions move the highlight.
+void wait_for_the_pointer();
+
+// After install_mouse: watches for the pointer's first move when asked to.
+void watch_pointer();
 
 // Shows the pointer over the window: the library's, or the desktop's arrow
 // where the frame is scaled to fit (the library's would be drawn into it).

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     }
     set_frame_rate(options.frame_rate);
     use_gamepads(options.gamepads, kControls);
+    if (options.gamepads) wait_for_the_pointer();
     set_window_options(options.desktop, options.scale, options.fullscreen);
     if (options.desktop) accept_close_requests();
     run_on_big_stack(play, nullptr, kBigStackBytes);
@@ -39,6 +40,10 @@ END_OF_MAIN()
 
 #if defined(__SANITIZE_ADDRESS__)
 // The players' sheets, the cursor and the menu pictures are kept until the
-// process ends, by design; the leak checker is told not to report them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:liballeg.so\n"; }
+// process ends, by design, and so is SDL with the D-Bus connection it opens
+// for the pads (their thread runs to the end); the leak checker is told not
+// to report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:liballeg.so\nleak:libSDL2\nleak:libdbus-1.so\n";
+}
 #endif

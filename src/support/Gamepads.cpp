@@ -1,41 +1,63 @@
 #include "Gamepads.h"
 
-#include <allegro.h>
-
 namespace {
-bool wanted_on = false;
-bool running = false;
-ControlScheme scheme{};
-KeyMerge merge(key);
-PadReader readers[2];
-
-// The first button chooses; the second, "back" on most pads, is Escape.
-// Start would do too, but its number differs from one make of pad to another.
-constexpr int kEnterButton = 0, kEscapeButton = 1;
-
-void follow_keyboard(int scancode) { merge.keyboard_event(scancode); }
+// The root menu quits on its back key at once: no pad button leads there,
+// so a pad player leaves through the menu's last option.
+bool back_by_east(PadScreen s) { return s != PadScreen::root; }
+bool back_by_start(PadScreen s) { return s == PadScreen::play; }
 } // namespace
 
-PadDirections PadReader::read(const JOYSTICK_INFO& pad) {
-    PadDirections out;
-    const int sticks = pad.num_sticks < kSticks ? pad.num_sticks : kSticks;
-    for (int s = 0; s < sticks; ++s) {
-        const JOYSTICK_STICK_INFO& stick = pad.stick[s];
-        if (stick.flags & JOYFLAG_UNSIGNED) continue; // a throttle
-        const int axes = stick.num_axis < kAxes ? stick.num_axis : kAxes;
-        for (int a = 0; a < axes && a < 2; ++a) {
-            const int pos = stick.axis[a].pos;
-            const bool pushed = pos > kDeadZone || pos < -kDeadZone;
-            if (first_ && pushed) at_rest_off_centre_[s][a] = true;
-            if (!pushed || at_rest_off_centre_[s][a]) continue;
-            if (a == 0)
-                (pos < 0 ? out.left : out.right) = true;
-            else
-                (pos < 0 ? out.up : out.down) = true;
-        }
+void steer_by_stick(PadState& pad, int x, int y) {
+    constexpr int kDeadZone = 8192;
+    pad.left |= x < -kDeadZone;
+    pad.right |= x > kDeadZone;
+    pad.up |= y < -kDeadZone;
+    pad.down |= y > kDeadZone;
+}
+
+void PadKeys::enter(PadScreen shown) {
+    if (shown == screen_) return;
+    screen_ = shown;
+    for (int n = 0; n < kPads; ++n) {
+        stale_[n].south |= held_[n].south;
+        stale_[n].east |= held_[n].east;
+        stale_[n].start |= held_[n].start;
     }
-    first_ = false;
-    return out;
+}
+
+void PadKeys::wanted(const PadState* pads, int count, bool* keys) {
+    for (int k = 0; k < kKeys; ++k)
+        keys[k] = false;
+    if (count > kPads) count = kPads;
+    for (int n = 0; n < kPads; ++n) {
+        const PadState now = n < count ? pads[n] : PadState{};
+        PadState& stale = stale_[n];
+        stale.south &= now.south;
+        stale.east &= now.east;
+        stale.start &= now.start;
+        held_[n] = now;
+        if (n >= count) continue;
+        // In play pad 1 steers boat 1 and pad 2 boat 2; a third steers none.
+        const DirectionKeys* way = &controls_.menus;
+        if (screen_ == PadScreen::play) way = n < 2 ? &controls_.players[n] : nullptr;
+        if (way) {
+            keys[way->up] |= now.up;
+            keys[way->down] |= now.down;
+            keys[way->right] |= now.right;
+            keys[way->left] |= now.left;
+        }
+        keys[controls_.choose] |= now.south && !stale.south;
+        keys[controls_.back] |= back_by_east(screen_) && now.east && !stale.east;
+        keys[controls_.back] |= back_by_start(screen_) && now.start && !stale.start;
+    }
+}
+
+void PadKeys::removed(int n) {
+    for (; n >= 0 && n + 1 < kPads; ++n) {
+        held_[n] = held_[n + 1];
+        stale_[n] = stale_[n + 1];
+    }
+    held_[kPads - 1] = stale_[kPads - 1] = PadState{};
 }
 
 void KeyMerge::keyboard_event(int scancode) {
@@ -50,7 +72,7 @@ void KeyMerge::take_keys_as_held() {
 
 void KeyMerge::apply(const bool* wanted) {
     for (int k = 0; k < kKeys; ++k) {
-        // Set by us a frame ago and now clear: the library let the key go,
+        // Set by us a pass ago and now clear: the library let the key go,
         // with or without a word (it does so when the window loses focus).
         if (pads_[k] && !keys_[k]) keyboard_[k] = false;
         if (wanted[k]) {
@@ -60,44 +82,11 @@ void KeyMerge::apply(const bool* wanted) {
             pads_[k] = false;
             if (!keyboard_[k]) keys_[k] = 0;
             // The driver may set a key a moment before telling us of it: a
-            // clear that fell between the two is undone one frame later.
+            // clear that fell between the two is undone a pass later.
             recheck_[k] = true;
         } else if (recheck_[k]) {
             recheck_[k] = false;
             if (keyboard_[k] && !keys_[k]) keys_[k] = 1;
         }
     }
-}
-
-void use_gamepads(bool on, const ControlScheme& controls) {
-    wanted_on = on;
-    scheme = controls;
-}
-
-void start_gamepads() {
-    if (!wanted_on) return;
-    if (install_joystick(JOY_TYPE_AUTODETECT) != 0 || num_joysticks == 0) return;
-    keyboard_lowlevel_callback = follow_keyboard;
-    merge.take_keys_as_held();
-    running = true;
-}
-
-void merge_gamepads(PadUse use) {
-    if (!running) return;
-    poll_joystick();
-    bool wanted[KeyMerge::kKeys] = {};
-    const int pads = num_joysticks < 2 ? num_joysticks : 2;
-    for (int n = 0; n < pads; ++n) {
-        const PadDirections d = readers[n].read(joy[n]);
-        const DirectionKeys& keys = use == PadUse::boats ? scheme.players[n] : scheme.menus;
-        wanted[keys.up] |= d.up;
-        wanted[keys.down] |= d.down;
-        wanted[keys.right] |= d.right;
-        wanted[keys.left] |= d.left;
-        if (joy[n].num_buttons > kEnterButton)
-            wanted[scheme.choose] |= joy[n].button[kEnterButton].b;
-        if (joy[n].num_buttons > kEscapeButton)
-            wanted[scheme.back] |= joy[n].button[kEscapeButton].b;
-    }
-    merge.apply(wanted);
 }

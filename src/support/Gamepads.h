@@ -2,11 +2,10 @@
 
 #include <atomic>
 
-// Two pads beside the keyboard (--gamepads). Each pad is merged once a frame
-// into the library's key[], as the keys its player or the menus read: the
-// game's loops read key[] and nothing else.
-
-struct JOYSTICK_INFO;
+// Pads beside the keyboard (--gamepads), through SDL's game controller
+// layer. A thread of their own lays them over the library's key[] as the
+// keys their player or the menus read, the way the keyboard's thread does:
+// the game's loops read key[] and nothing else, whenever they like.
 
 // Four keys, one a direction.
 struct DirectionKeys {
@@ -18,42 +17,73 @@ struct DirectionKeys {
 struct ControlScheme {
     DirectionKeys menus;      // every pad's directions in the menus
     DirectionKeys players[2]; // pad n's directions in play
-    int choose, back;         // every pad's first and second buttons
+    int choose, back;         // the south button; the east one, and Start in play
 };
 
 // Set from the command line before the library starts, with the game's
-// control scheme; off, nothing below makes a joystick call.
+// control scheme; off, nothing below makes an SDL call.
 void use_gamepads(bool on, const ControlScheme& controls);
 
-// After install_keyboard: opens the pads and follows the keyboard. No pad,
-// or a failure, leaves the game as it is without the option.
+// After install_keyboard: starts the pads' thread and returns once it has
+// read the pads found at start. A failure leaves the game as it is without
+// the option.
 void start_gamepads();
 
-// What the frame's keys serve: the menus (every pad as the menus' keys) or
-// the boats (pad n as player n's).
-enum class PadUse { menus, boats };
+// From each frame's end: where the pads have no thread of their own (the
+// page), they are read here; elsewhere it does nothing.
+void read_pads_at_frame_end();
 
-// Once a frame, where it is presented: polls the pads and merges them.
-void merge_gamepads(PadUse use);
+// The screen the game shows, which decides what a pad's buttons mean.
+enum class PadScreen { root, credits, dialog, play };
 
-struct PadDirections {
-    bool up = false, down = false, right = false, left = false;
-};
-
-// One pad's sticks to directions. A stick counts beyond a quarter of its
-// travel. A throttle never steers, nor does an axis found off centre at the
-// first reading: a trigger pairs with a stick axis in the library and rests
-// at one end.
-class PadReader {
+// For the lifetime of one screen's loop; on the way out the screen before
+// it is back, at once, before the caller reads a key.
+class PadScreenScope {
   public:
-    static constexpr int kDeadZone = 32; // of 127
-
-    PadDirections read(const JOYSTICK_INFO& pad);
+    explicit PadScreenScope(PadScreen shown);
+    ~PadScreenScope();
+    PadScreenScope(const PadScreenScope&) = delete;
+    PadScreenScope& operator=(const PadScreenScope&) = delete;
 
   private:
-    static constexpr int kSticks = 5, kAxes = 3; // the library's own limits
-    bool first_ = true;
-    bool at_rest_off_centre_[kSticks][kAxes] = {};
+    PadScreen previous_;
+};
+
+// One pad as the game needs it, read through the controller's mapping.
+struct PadState {
+    bool up = false, down = false, right = false, left = false;
+    bool south = false, east = false, start = false;
+};
+
+// A stick's two axes (SDL's -32768..32767, y down) added to the directions;
+// a stick counts beyond a quarter of its travel.
+void steer_by_stick(PadState& pad, int x, int y);
+
+// The keys the pads hold on one screen. Directions count wherever they are
+// held; a button counts only on the screen where it was pressed, so one
+// press never does two things: held on into the next screen it is let go
+// there until pressed again.
+class PadKeys {
+  public:
+    static constexpr int kKeys = 127; // the size of key[]
+    static constexpr int kPads = 8;   // pads past these are not read
+
+    explicit PadKeys(const ControlScheme& controls) : controls_(controls) {}
+
+    // A new screen: the buttons held now stop counting.
+    void enter(PadScreen shown);
+    PadScreen screen() const { return screen_; }
+    // The keys `count` pads, in the order they were found, hold (kKeys
+    // entries, cleared first).
+    void wanted(const PadState* pads, int count, bool* keys);
+    // Pad n is gone: those after it move up a place, with what they hold.
+    void removed(int n);
+
+  private:
+    ControlScheme controls_;
+    PadScreen screen_ = PadScreen::root;
+    PadState held_[kPads];
+    PadState stale_[kPads]; // held across a change of screen
 };
 
 // Pads' wishes laid over key[] without fighting the keyboard: a key the pads
@@ -61,7 +91,7 @@ class PadReader {
 // own events say.
 class KeyMerge {
   public:
-    static constexpr int kKeys = 127; // the size of key[]
+    static constexpr int kKeys = PadKeys::kKeys;
 
     explicit KeyMerge(volatile char* keys) : keys_(keys) {}
     // The keys held before the callback was in place.
@@ -69,7 +99,7 @@ class KeyMerge {
     // From the keyboard driver's low-level callback: scancode, top bit set
     // on release.
     void keyboard_event(int scancode);
-    // The keys the pads hold this frame (kKeys entries).
+    // The keys the pads hold now (kKeys entries).
     void apply(const bool* wanted);
 
   private:

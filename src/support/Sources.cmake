@@ -27,6 +27,13 @@ elseif(EMSCRIPTEN)
     # The page's exit and its turns.
     list(APPEND RUMO_SUPPORT_SOURCES web/Exit.cpp web/PageYield.cpp)
 endif()
+# The pads: SDL's game controller layer on a thread, the same on Linux and
+# Windows; in the page the library's web driver, read at each frame's end.
+if(EMSCRIPTEN)
+    list(APPEND RUMO_SUPPORT_SOURCES web/Pads.cpp)
+else()
+    list(APPEND RUMO_SUPPORT_SOURCES SdlPads.cpp)
+endif()
 foreach(list RUMO_CHECKER_SOURCES RUMO_CATALOG_SOURCES RUMO_SUPPORT_SOURCES)
     list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

@@ -1,5 +1,5 @@
-// Pads to directions from a hand-set joy[] entry, and the merge of the pads'
-// keys with the keyboard's: no library call, no device.
+// What a pad's state means on each screen, and the merge of the pads' keys
+// with the keyboard's: no SDL, no device.
 
 #include "Controls.h"
 #include "Gamepads.h"
@@ -12,73 +12,167 @@
 
 namespace {
 
-struct Push {
-    int stick, axis, pos;
-};
-
-// The library's joydev layout of an eight-axis pad (left stick, a trigger
-// paired with the right stick's x, the right stick's y with the other
-// trigger, the d-pad), with an odd ninth axis as its throttle.
-JOYSTICK_INFO pad_with(const std::vector<Push>& pushes) {
-    JOYSTICK_INFO pad = {};
-    pad.flags = JOYFLAG_ANALOGUE;
-    pad.num_sticks = 5;
-    pad.num_buttons = 11;
-    for (int s = 0; s < 4; ++s) {
-        pad.stick[s].flags = JOYFLAG_ANALOGUE | JOYFLAG_SIGNED;
-        pad.stick[s].num_axis = 2;
-    }
-    pad.stick[4].flags = JOYFLAG_ANALOGUE | JOYFLAG_UNSIGNED;
-    pad.stick[4].num_axis = 1;
-    for (const Push& p : pushes)
-        pad.stick[p.stick].axis[p.axis].pos = p.pos;
-    return pad;
-}
-
-std::string text(const PadDirections& d) {
-    std::string out;
-    if (d.up) out += "up ";
-    if (d.down) out += "down ";
-    if (d.right) out += "right ";
-    if (d.left) out += "left ";
-    return out.empty() ? "none" : out.substr(0, out.size() - 1);
-}
-
-TEST(Gamepads, SticksToDirections) {
+std::string held(const bool* keys) {
     const struct {
-        const char* what;
-        std::vector<Push> at_start, now;
+        int key;
+        const char* name;
+    } names[] = {{KEY_UP, "Up"},       {KEY_DOWN, "Down"}, {KEY_RIGHT, "Right"}, {KEY_LEFT, "Left"},
+                 {KEY_W, "W"},         {KEY_S, "S"},       {KEY_D, "D"},         {KEY_A, "A"},
+                 {KEY_ENTER, "Enter"}, {KEY_ESC, "Escape"}};
+    std::string out;
+    int unnamed = 0;
+    for (int k = 0; k < PadKeys::kKeys; ++k)
+        unnamed += keys[k];
+    for (const auto& n : names) {
+        if (!keys[n.key]) continue;
+        out += std::string(out.empty() ? "" : " ") + n.name;
+        --unnamed;
+    }
+    if (unnamed) out += " and " + std::to_string(unnamed) + " more";
+    return out.empty() ? "none" : out;
+}
+
+PadState pad(const char* what) {
+    PadState p;
+    const std::string w = what;
+    p.up = w.find('u') != std::string::npos;
+    p.down = w.find('d') != std::string::npos;
+    p.right = w.find('r') != std::string::npos;
+    p.left = w.find('l') != std::string::npos;
+    p.south = w.find('S') != std::string::npos;
+    p.east = w.find('E') != std::string::npos;
+    p.start = w.find('T') != std::string::npos;
+    return p;
+}
+
+TEST(Gamepads, SticksCountBeyondAQuarterOfTheirTravel) {
+    const struct {
+        int x, y;
         const char* want;
     } cases[] = {
-        {"centred", {}, {}, "none"},
-        {"left stick right", {}, {{0, 0, 127}}, "right"},
-        {"left stick left", {}, {{0, 0, -127}}, "left"},
-        {"left stick up", {}, {{0, 1, -127}}, "up"},
-        {"left stick down", {}, {{0, 1, 127}}, "down"},
-        {"a diagonal gives both, as two keys would", {}, {{0, 0, 90}, {0, 1, -90}}, "up right"},
-        {"d-pad, the fourth stick, up", {}, {{3, 1, -127}}, "up"},
-        {"d-pad left", {}, {{3, 0, -127}}, "left"},
-        {"right stick down", {}, {{2, 1, 127}}, "down"},
-        {"two sticks at once", {}, {{0, 0, 127}, {3, 1, 127}}, "down right"},
-        {"throttle pushed", {}, {{4, 0, 127}}, "none"},
-        {"throttle at its other end", {}, {{4, 0, -127}}, "none"},
-        {"inside the dead zone, right", {}, {{0, 0, 32}}, "none"},
-        {"just beyond it, right", {}, {{0, 0, 33}}, "right"},
-        {"inside the dead zone, left", {}, {{0, 0, -32}}, "none"},
-        {"just beyond it, left", {}, {{0, 0, -33}}, "left"},
-        {"inside the dead zone, up", {}, {{0, 1, -32}}, "none"},
-        {"just beyond it, down", {}, {{0, 1, 33}}, "down"},
-        {"a trigger resting at one end", {{1, 0, -127}}, {{1, 0, -127}}, "none"},
-        {"a trigger pressed", {{1, 0, -127}}, {{1, 0, 127}}, "none"},
-        {"a stick beside a resting trigger", {{1, 0, -127}}, {{1, 0, -127}, {1, 1, 127}}, "down"},
-        {"pushed at start, beyond the dead zone", {{0, 0, 40}}, {{0, 0, 127}}, "none"},
-        {"pushed at start, inside it", {{0, 0, 32}}, {{0, 0, 127}}, "right"},
+        {0, 0, "none"},     {8192, 0, "none"},     {8193, 0, "r"},
+        {-8192, 0, "none"}, {-8193, 0, "l"},       {0, -8193, "u"},
+        {0, 8193, "d"},     {32767, -32768, "ur"}, {-32768, 32767, "dl"},
     };
     for (const auto& c : cases) {
-        PadReader reader;
-        reader.read(pad_with(c.at_start));
-        EXPECT_EQ(text(reader.read(pad_with(c.now))), c.want) << c.what;
+        PadState p;
+        steer_by_stick(p, c.x, c.y);
+        std::string got;
+        if (p.up) got += 'u';
+        if (p.down) got += 'd';
+        if (p.right) got += 'r';
+        if (p.left) got += 'l';
+        EXPECT_EQ(got.empty() ? "none" : got, c.want) << c.x << ", " << c.y;
     }
+}
+
+TEST(Gamepads, WhatPadsHoldOnEachScreen) {
+    const struct {
+        const char* what;
+        PadScreen screen;
+        std::vector<const char*> pads;
+        const char* want;
+    } cases[] = {
+        {"menus: every pad is the arrows", PadScreen::root, {"u", "r"}, "Up Right"},
+        {"dialog: the arrows too", PadScreen::dialog, {"", "l"}, "Left"},
+        {"menus: down", PadScreen::root, {"d"}, "Down"},
+        {"menus: left", PadScreen::credits, {"l"}, "Left"},
+        {"play: a lone pad is player 1's", PadScreen::play, {"u"}, "Up"},
+        {"play: pad 1 down", PadScreen::play, {"d", ""}, "Down"},
+        {"play: pad 1 right", PadScreen::play, {"r", ""}, "Right"},
+        {"play: pad 1 left", PadScreen::play, {"l", ""}, "Left"},
+        {"play: pad 2 up is player 2's", PadScreen::play, {"", "u"}, "W"},
+        {"play: pad 2 down", PadScreen::play, {"", "d"}, "S"},
+        {"play: pad 2 right", PadScreen::play, {"", "r"}, "D"},
+        {"play: pad 2 left", PadScreen::play, {"", "l"}, "A"},
+        {"play: both pads at once", PadScreen::play, {"r", "u"}, "Right W"},
+        {"play: a third pad steers no boat", PadScreen::play, {"", "", "u"}, "none"},
+        {"south is Enter everywhere", PadScreen::credits, {"S"}, "Enter"},
+        {"south in play", PadScreen::play, {"", "S"}, "Enter"},
+        {"back does nothing in the root menu", PadScreen::root, {"E"}, "none"},
+        {"nor does start", PadScreen::root, {"T"}, "none"},
+        {"back leaves the credits", PadScreen::credits, {"E"}, "Escape"},
+        {"start does not", PadScreen::credits, {"T"}, "none"},
+        {"back in the dialog", PadScreen::dialog, {"E"}, "Escape"},
+        {"start in the dialog does nothing", PadScreen::dialog, {"T"}, "none"},
+        {"start in play opens the dialog", PadScreen::play, {"T"}, "Escape"},
+        {"back in play too", PadScreen::play, {"", "E"}, "Escape"},
+    };
+    for (const auto& c : cases) {
+        PadKeys keys(kControls);
+        keys.enter(c.screen);
+        std::vector<PadState> pads;
+        for (const char* p : c.pads)
+            pads.push_back(pad(p));
+        bool wanted[PadKeys::kKeys];
+        keys.wanted(pads.data(), static_cast<int>(pads.size()), wanted);
+        EXPECT_EQ(held(wanted), c.want) << c.what;
+    }
+}
+
+// One pad through a script: a screen's letter (R root, C credits, D dialog,
+// P play) enters it, any other word is the pad's state for a pass (as
+// pad() reads it, "-" for nothing held), and the keys after each pass.
+TEST(Gamepads, AButtonCountsOnlyOnTheScreenWhereItWasPressed) {
+    const struct {
+        const char* what;
+        std::vector<const char*> script;
+        std::vector<const char*> want;
+    } cases[] = {
+        {"back held from the credits into the root menu, and pressed again there",
+         {"C", "E", "R", "E", "-", "E"},
+         {"Escape", "none", "none", "none"}},
+        {"south held from the dialog's yes into the root menu",
+         {"D", "S", "R", "S", "S", "-", "S"},
+         {"Enter", "none", "none", "none", "Enter"}},
+        {"start held from play into the dialog and back",
+         {"P", "T", "D", "T", "P", "T", "-", "T"},
+         {"Escape", "none", "none", "none", "Escape"}},
+        {"let go and pressed again on the new screen",
+         {"C", "E", "-", "R", "E", "D", "E"},
+         {"Escape", "none", "none", "none"}},
+        {"directions go on across screens", {"R", "uS", "P", "uS"}, {"Up Enter", "Up"}},
+        {"the same screen again changes nothing", {"P", "T", "P", "T"}, {"Escape", "Escape"}},
+    };
+    for (const auto& c : cases) {
+        PadKeys keys(kControls);
+        std::vector<std::string> seen;
+        for (const std::string step : c.script) {
+            if (step == "R" || step == "C" || step == "D" || step == "P") {
+                keys.enter(step == "R"   ? PadScreen::root
+                           : step == "C" ? PadScreen::credits
+                           : step == "D" ? PadScreen::dialog
+                                         : PadScreen::play);
+                continue;
+            }
+            const PadState p = pad(step.c_str());
+            bool wanted[PadKeys::kKeys];
+            keys.wanted(&p, 1, wanted);
+            seen.push_back(held(wanted));
+        }
+        std::vector<std::string> want(c.want.begin(), c.want.end());
+        EXPECT_EQ(seen, want) << c.what;
+    }
+}
+
+TEST(Gamepads, APadPulledOutTakesItsHeldButtonsAlong) {
+    // Pad 2 holds back from the credits into the root menu; pad 1 goes, and
+    // pad 2, first now, is still let go until it presses back again.
+    PadKeys keys(kControls);
+    keys.enter(PadScreen::credits);
+    PadState two[] = {pad("-"), pad("E")};
+    bool wanted[PadKeys::kKeys];
+    keys.wanted(two, 2, wanted);
+    EXPECT_EQ(held(wanted), "Escape");
+    keys.enter(PadScreen::dialog);
+    keys.removed(0);
+    const PadState one[] = {pad("E")};
+    keys.wanted(one, 1, wanted);
+    EXPECT_EQ(held(wanted), "none") << "the held press moved with its pad";
+    const PadState none[] = {pad("-")};
+    keys.wanted(none, 1, wanted);
+    keys.wanted(one, 1, wanted);
+    EXPECT_EQ(held(wanted), "Escape");
 }
 
 // One key followed through a script of events, one letter each:
@@ -149,71 +243,4 @@ TEST(Gamepads, MergeNeverClearsAKeyTheKeyboardHolds) {
     }
 }
 
-// The pads as the game merges them each frame: which keys each pad's
-// directions and buttons stand for, by the pads there are and what the frame
-// serves, under the game's own control scheme. The driver is the test's:
-// joy[] is set by hand.
-TEST(Gamepads, EachPadAndButtonToItsKeys) {
-    use_gamepads(true, kControls);
-    num_joysticks = 2;
-    start_gamepads();
-    const struct {
-        const char* what;
-        int pads;
-        PadUse use;
-        int pad;          // the pad pushed or pressed
-        int buttons;      // the buttons it says it has
-        Push push;        // a stick's push, or stick -1
-        int button;       // a button pressed, or -1
-        std::string want; // the keys held, by name
-    } cases[] = {
-        {"a lone pad steers player 1", 1, PadUse::boats, 0, 11, {0, 0, 127}, -1, "right"},
-        {"pad 1 of two steers player 1", 2, PadUse::boats, 0, 11, {0, 1, -127}, -1, "up"},
-        {"pad 2 steers player 2", 2, PadUse::boats, 1, 11, {0, 0, 127}, -1, "D"},
-        {"pad 2 up", 2, PadUse::boats, 1, 11, {0, 1, -127}, -1, "W"},
-        {"pad 2 down", 2, PadUse::boats, 1, 11, {0, 1, 127}, -1, "S"},
-        {"pad 2 left", 2, PadUse::boats, 1, 11, {0, 0, -127}, -1, "A"},
-        {"pad 2 in the menus is the arrows", 2, PadUse::menus, 1, 11, {0, 0, -127}, -1, "left"},
-        {"a third pad is left alone", 3, PadUse::boats, 2, 11, {0, 0, 127}, -1, ""},
-        {"the first button is Enter", 1, PadUse::menus, 0, 11, {-1, 0, 0}, 0, "Enter"},
-        {"the second button is Escape", 1, PadUse::menus, 0, 11, {-1, 0, 0}, 1, "Escape"},
-        {"pad 2's second button too", 2, PadUse::boats, 1, 11, {-1, 0, 0}, 1, "Escape"},
-        {"the third button is nothing", 1, PadUse::menus, 0, 11, {-1, 0, 0}, 2, ""},
-        // What the driver leaves past a pad's last button is no press.
-        {"a one-button pad has no Escape", 1, PadUse::menus, 0, 1, {-1, 0, 0}, 1, ""},
-        {"a pad without buttons has no Enter", 1, PadUse::menus, 0, 0, {-1, 0, 0}, 0, ""},
-    };
-    const struct {
-        int key;
-        const char* name;
-    } names[] = {{KEY_UP, "up"},       {KEY_DOWN, "down"}, {KEY_RIGHT, "right"}, {KEY_LEFT, "left"},
-                 {KEY_W, "W"},         {KEY_S, "S"},       {KEY_D, "D"},         {KEY_A, "A"},
-                 {KEY_ENTER, "Enter"}, {KEY_ESC, "Escape"}};
-    for (const auto& c : cases) {
-        for (int n = 0; n < 3; ++n) {
-            joy[n] = pad_with({});
-            joy[n].num_buttons = n == c.pad ? c.buttons : 11;
-        }
-        num_joysticks = c.pads;
-        // Centred first, so that no reader takes the push for an axis at rest.
-        merge_gamepads(c.use);
-        if (c.push.stick >= 0) joy[c.pad].stick[c.push.stick].axis[c.push.axis].pos = c.push.pos;
-        if (c.button >= 0) joy[c.pad].button[c.button].b = 1;
-        merge_gamepads(c.use);
-        std::string held;
-        for (const auto& k : names)
-            if (key[k.key]) held += std::string(held.empty() ? "" : " ") + k.name;
-        EXPECT_EQ(held, c.want) << c.what;
-        // Let go, and the frame after, which rechecks what was let go.
-        for (int n = 0; n < 3; ++n)
-            joy[n] = pad_with({});
-        merge_gamepads(c.use);
-        merge_gamepads(c.use);
-    }
-}
-
 } // namespace
-
-// The joystick driver, in the test's hands.
-extern "C" int __wrap_install_joystick(int) { return 0; }
-extern "C" int __wrap_poll_joystick() { return 0; }

@@ -480,6 +480,35 @@ class Cases:
         status = self.s.exit_status("Escape in the root menu", ("Escape",))
         d.check(status == 0, f"Escape in the root menu ended with status {status}, not 0")
 
+    def gamepads_no_pad(self):
+        """--gamepads with no pad (none is asked of wine): SDL starts quietly,
+        and the keys play as without the option."""
+        self.s.start(self.game, "--gamepads")
+        self.root()
+        self.s.press_until(
+            "screen 1 with --gamepads",
+            ("Return",),
+            lambda sh: self.ov.screen_overlay(sh) == "barrier",
+        )
+        self.s.press_until("the exit dialog", ("Escape",), lambda sh: self.menus.dialog(sh) == 2)
+        d.check(not self.s.stderr().strip(), f"--gamepads: the game wrote {self.s.stderr()!r}")
+
+    def imports(self):
+        """Both programs, SDL and the library linked in, import only
+        Windows' own DLLs."""
+        own = {
+            "advapi32.dll", "ddraw.dll", "dsound.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+            "msvcrt.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll",
+            "user32.dll", "version.dll", "winmm.dll",
+        }  # fmt: skip
+        for exe in (self.game, self.door):
+            dump = subprocess.run(
+                ["i686-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True, check=True
+            ).stdout
+            dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                    if "DLL Name:" in line}  # fmt: skip
+            d.check(dlls and dlls <= own, f"{exe} imports {sorted(dlls - own)} beyond Windows' own")
+
     def ctrl_c(self):
         """Ctrl+C in the console that started the game (SIGINT to wine, which
         hands it on as the console's event): a quiet end with status 130."""
@@ -622,6 +651,8 @@ CASES = [
     "play_and_dialog",
     "w_place_french",
     "escape_in_root_menu",
+    "gamepads_no_pad",
+    "imports",
     "ctrl_c",
     "close_button",
     "missing_picture",
