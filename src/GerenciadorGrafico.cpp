@@ -61,6 +61,7 @@ void GerenciadorGrafico::init() {
     install_mouse();
     watch_pointer();
     start_gamepads();
+    follow_window_focus();
     keep_only_messages_locale();
     // Before anything is drawn, and with no library call of its own.
     check_pictures();

@@ -2,6 +2,7 @@
 
 #include "DesktopWindow.h"
 #include "EndHandlers.h"
+#include "FocusKeys.h"
 #include "FrameFit.h"
 #include "FramePacer.h"
 #include "Gamepads.h"
@@ -218,6 +219,15 @@ void read_toggle() {
 void end_frame(BITMAP* buffer) {
     present_frame(buffer);
     pace_frame();
+    if (desktop) {
+        // In the background the game waits here, from any loop; the last
+        // frame is shown again, as an exposed window would be black.
+        while (in_background()) {
+            rest(20);
+            if (fitting && view && buffer == bound) show_view(view, fit);
+        }
+        let_go_of_released_keys();
+    }
     read_pads_at_frame_end();
     // Last, right before the next frame reads key[]: a toggle's Enter is
     // let go of as near as can be to where the menus would see it.
@@ -226,6 +236,10 @@ void end_frame(BITMAP* buffer) {
         follow_window();
         if (own_pointer) read_pointer(pointer_at_x, pointer_at_y);
     }
+}
+
+void follow_window_focus() {
+    if (desktop) watch_focus_and_keys();
 }
 
 void show_pointer() {

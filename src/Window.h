@@ -20,6 +20,10 @@ void name_window();
 // with a line on stderr.
 int open_window();
 
+// After the keyboard starts: with --desktop, the game pauses while the
+// window is in the background and lets go of keys released elsewhere.
+void follow_window_focus();
+
 // Ends a frame, every loop's one call for it: shows the back buffer with one
 // blit to `screen`, scaled when the window is (by the X server, fullscreen),
 // and holds it to the --fps rate (FramePacer); where the pads have no thread

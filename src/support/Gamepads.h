@@ -29,6 +29,10 @@ void use_gamepads(bool on, const ControlScheme& controls);
 // the option.
 void start_gamepads();
 
+// Whether a pad holds the library's key `scancode` now: a key the keyboard
+// has let go of elsewhere is not to be let go of while a pad holds it.
+bool pad_holds_key(int scancode);
+
 // From each frame's end: where the pads have no thread of their own (the
 // page), they are read here; elsewhere it does nothing.
 void read_pads_at_frame_end();
@@ -101,6 +105,8 @@ class KeyMerge {
     void keyboard_event(int scancode);
     // The keys the pads hold now (kKeys entries).
     void apply(const bool* wanted);
+    // Whether the pads hold key k (the keyboard may too).
+    bool pads_hold(int k) const { return k >= 0 && k < kKeys && pads_[k]; }
 
   private:
     volatile char* keys_;

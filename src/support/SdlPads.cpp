@@ -155,6 +155,12 @@ void start_gamepads() {
 // The thread keeps key[] current: nothing waits for a frame's end.
 void read_pads_at_frame_end() {}
 
+bool pad_holds_key(int scancode) {
+    if (!pads) return false;
+    std::lock_guard<std::mutex> hold(pads->lock);
+    return pads->merge.pads_hold(scancode);
+}
+
 PadScreenScope::PadScreenScope(PadScreen shown) : previous_(PadScreen::root) {
     if (!pads) return;
     std::lock_guard<std::mutex> hold(pads->lock);

@@ -17,7 +17,7 @@ set(RUMO_CHECKER_SOURCES BmpCheck.cpp Translation.cpp ${RUMO_PLATFORM}/Translati
 set(RUMO_CATALOG_SOURCES Catalog.cpp)
 set(RUMO_SUPPORT_SOURCES ${RUMO_CHECKER_SOURCES} ${RUMO_CATALOG_SOURCES}
     FrameFit.cpp FramePacer.cpp Gamepads.cpp Options.cpp WideRows.cpp WordWrap.cpp)
-foreach(file BigStack Clock DesktopWindow EndHandlers KeyPlaces ScreenSegment ScreenView)
+foreach(file BigStack Clock DesktopWindow EndHandlers FocusKeys KeyPlaces ScreenSegment ScreenView)
     list(APPEND RUMO_SUPPORT_SOURCES ${RUMO_PLATFORM}/${file}.cpp)
 endforeach()
 if(WIN32)

@@ -16,7 +16,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import driver as d  # noqa: E402
 
-SCREEN = tuple(int(v) for v in os.environ["RUMO_XVFB_SCREEN"].split("x")[:2])
+SCREEN = tuple(int(v) for v in os.environ.get("RUMO_XVFB_SCREEN", "1024x768").split("x")[:2])
 
 
 def fit(area_w, area_h):

@@ -64,6 +64,8 @@ void read_pads_at_frame_end() {
     if (running) lay_pads();
 }
 
+bool pad_holds_key(int scancode) { return running && merge.pads_hold(scancode); }
+
 PadScreenScope::PadScreenScope(PadScreen shown) : previous_(PadScreen::root) {
     if (!running) return;
     previous_ = keys->screen();
