@@ -60,11 +60,13 @@ RUMO_LINUX_TREE="$second/build" "$second/scripts/linux-tarball.sh" >"$tree/secon
 second_tarball=$!
 "$root/scripts/debian-root.sh" trixie libx11-6 libxext6 >"$tree/run-root.txt" 2>"$tree/run-root.log" &
 run_root=$!
-# The end-to-end tests as CTest registers them, and the game built on this
-# machine, which the tarball's is held against, in a tree of its own.
+# The end-to-end tests as CTest registers them, the game built on this
+# machine, which the tarball's is held against, and the probes the pads'
+# tests preload, in a tree of its own.
 { cmake -S "$root" -B "$tree/tests" -DBUILD_TESTING=ON &&
     ctest --test-dir "$tree/tests" --show-only=json-v1 >"$tree/tests.json" &&
-    cmake --build "$tree/tests" -j"$(((${JOBS:-4} + 1) / 2))" --target rumo-a-praia; } >"$tree/tests.log" 2>&1 &
+    cmake --build "$tree/tests" -j"$(((${JOBS:-4} + 1) / 2))" \
+        --target rumo-a-praia rumo_pad_shim rumo_present_counter; } >"$tree/tests.log" 2>&1 &
 listing=$!
 wait "$tarball"
 tarball_status=$?

@@ -41,7 +41,11 @@ GLIBC_FLOOR = (2, 17)
 # The end-to-end tests run against the unpacked game, each in an X server of
 # its own, as CTest registers them (read from its listing, so their
 # arguments and screens stay the normal pass's).
-E2E = re.compile(r"e2e\.(smoke|player_session|window_desktop|window_scale.*|key_places)$")
+# The pads' cases that read no present counter: it cannot see a static library.
+E2E = re.compile(
+    r"e2e\.(smoke|player_session|window_desktop|window_scale.*|key_places"
+    r"|gamepads_(menus|plugging|none))$"
+)
 
 
 def door_options():

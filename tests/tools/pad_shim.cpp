@@ -253,6 +253,21 @@ extern "C" int stat64(const char* path, struct stat64* st) noexcept {
     return stat_through(real, path, st);
 }
 
+// A program built against glibc before 2.33 calls these in stat's place.
+extern "C" int __xstat(int version, const char* path, struct stat* st) noexcept {
+    using Fn = int (*)(int, const char*, struct stat*);
+    static Fn real = next<Fn>("__xstat");
+    return stat_through([version](const char* p, struct stat* s) { return real(version, p, s); },
+                        path, st);
+}
+
+extern "C" int __xstat64(int version, const char* path, struct stat64* st) noexcept {
+    using Fn = int (*)(int, const char*, struct stat64*);
+    static Fn real = next<Fn>("__xstat64");
+    return stat_through([version](const char* p, struct stat64* s) { return real(version, p, s); },
+                        path, st);
+}
+
 extern "C" int inotify_add_watch(int fd, const char* path, uint32_t mask) noexcept {
     using Fn = int (*)(int, const char*, uint32_t);
     static Fn real = next<Fn>("inotify_add_watch");
