@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (frames.frames < 2 || frames.reps < 1)
         die("--frames needs at least 2 and --reps at least 1");
     if (frames.scale < 1 || frames.scale > 4) die("--scale takes 1 to 4");
-    set_window_options(false, frames.scale);
+    set_window_options(false, frames.scale, false);
     const char* root = std::getenv("RUMO_BENCH_ROOT");
     if (chdir(root && *root ? root : RUMO_SOURCE_DIR) != 0)
         die("cannot enter the folder with Arquivos");

@@ -16,6 +16,10 @@
 # that make the same scaled copy, and the CPU the game and the X server use
 # on screen 1 at --fps 200 at x1, x2 and x3, RUMO_BENCH_CPU_SECONDS (20) each.
 #
+# With --fullscreen, the CPU of the game and of the X server with
+# --fullscreen against the plain window, both at --fps 200, on 1920 x 1080
+# and 3840 x 2160 screens (bench/fullscreen.py), RUMO_BENCH_CPU_SECONDS (20) each.
+#
 # With --pads, the CPU of the pads' thread (bench/pads.py): no pad, two at
 # rest, two whose sticks move, RUMO_BENCH_CPU_SECONDS (20) each.
 #
@@ -41,7 +45,8 @@ tools=$root/tests/tools
 [ "${1:-}" != --scale ] || export RUMO_XVFB_SCREEN=${RUMO_XVFB_SCREEN:-2600x1900x24}
 in_private_display "$@"
 mode=all
-if [ "${1:-}" = --fps ] || [ "${1:-}" = --scale ] || [ "${1:-}" = --pads ]; then
+if [ "${1:-}" = --fps ] || [ "${1:-}" = --scale ] || [ "${1:-}" = --pads ] ||
+    [ "${1:-}" = --fullscreen ]; then
     mode=${1#--}
     shift
 fi
@@ -64,6 +69,12 @@ cd "$root" # the game finds Arquivos in its working directory
 game=${RUMO_BENCH_GAME:-$build/rumo-a-praia}
 counter=$build/tests/tools/librumo_present_counter.so
 figures() { "$system_python" -B "$root/tests/tools/present_log.py" "$@"; } # reads the counter's logs
+
+if [ "$mode" = fullscreen ]; then
+    # Each screen in a private Xvfb of its own, which the script starts.
+    env -u WITH_XVFB_DISPLAY "$system_python" -B "$root/bench/fullscreen.py" "$game" "$cpu_seconds"
+    exit 0
+fi
 
 if [ "$mode" = pads ]; then
     cmake --build "$build" -j2 --target rumo_pad_shim >/dev/null
