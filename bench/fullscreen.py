@@ -1,12 +1,14 @@
 """The CPU of the game and of the X server with --fullscreen at --fps 200 in
 the root menu, against the plain 800 x 600 window at the same pace, side by
 side in one private Xvfb for each screen (1920 x 1080 and 3840 x 2160 unless
-given): the game's own share of a core, the server's, and each against x1.
+given): the game's own share of a core, the server's, each against x1, and
+the frames a second that reach the screen (XDamage on the root window).
 Prints figures; nothing passes or fails.
 
     fullscreen.py GAME [SECONDS [SCREEN...]]
 """
 
+import ctypes
 import os
 import subprocess
 import sys
@@ -22,9 +24,46 @@ def ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def measure(game, args, seconds):
+class Frames:
+    """Counts the frames that reach the screen: one damage event of the
+    root window each (XDamage, raw rectangles; one copy or composite a frame)."""
+
+    def __init__(self):
+        self.x11, self.xd = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXdamage.so.1")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XPending.argtypes = [ctypes.c_void_p]
+        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xd.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.c_void_p] * 2
+        self.xd.XDamageCreate.restype = ctypes.c_ulong
+        self.xd.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.xd.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+        event, error = ctypes.c_int(), ctypes.c_int()
+        self.xd.XDamageQueryExtension(self.dpy, ctypes.byref(event), ctypes.byref(error))
+        self.event = event.value
+
+    def count_for(self, seconds):
+        damage = self.xd.XDamageCreate(self.dpy, self.x11.XDefaultRootWindow(self.dpy), 0)
+        self.x11.XSync(self.dpy, 0)
+        buf = ctypes.create_string_buffer(192)
+        n, end = 0, time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.x11.XPending(self.dpy):
+                self.x11.XNextEvent(self.dpy, buf)
+                n += ctypes.c_int.from_buffer(buf).value == self.event
+            time.sleep(0.001)
+        self.xd.XDamageDestroy(self.dpy, damage)
+        self.x11.XSync(self.dpy, 0)
+        return n
+
+
+def measure(game, args, seconds, frames):
     """The shares of a core of the game and of the server over `seconds`,
-    after two seconds to settle in the root menu."""
+    after two seconds to settle in the root menu, and the frames a second."""
     env = {"DISPLAY": os.environ["DISPLAY"], "PATH": "/usr/bin:/bin", "HOME": os.environ["HOME"]}
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     p = subprocess.Popen([game, "--fps", "200", *args], cwd=root, env=env,
@@ -33,22 +72,23 @@ def measure(game, args, seconds):
     try:
         time.sleep(2)
         g0, s0, t0 = ticks(p.pid), ticks(server), time.monotonic()
-        time.sleep(seconds)
+        shown = frames.count_for(seconds)
         g1, s1, t1 = ticks(p.pid), ticks(server), time.monotonic()
     finally:
         p.terminate()
         p.wait()
     hz = os.sysconf("SC_CLK_TCK") * (t1 - t0)
-    return (g1 - g0) / hz, (s1 - s0) / hz
+    return (g1 - g0) / hz, (s1 - s0) / hz, shown / (t1 - t0)
 
 
 def inner(game, seconds):
     screen = os.environ["RUMO_XVFB_SCREEN"]
-    plain = measure(game, [], seconds)
-    fitted = measure(game, ["--fullscreen"], seconds)
-    print(f"{screen}: x1 game {plain[0]:.0%} server {plain[1]:.0%} total {sum(plain):.0%}; "
-          f"--fullscreen game {fitted[0]:.0%} server {fitted[1]:.0%} total {sum(fitted):.0%}; "
-          f"game {fitted[0] / plain[0]:.2f} x, total {sum(fitted) / sum(plain):.2f} x")  # fmt: skip
+    frames = Frames()
+    pg, ps, pf = measure(game, [], seconds, frames)
+    fg, fs, ff = measure(game, ["--fullscreen"], seconds, frames)
+    print(f"{screen}: x1 game {pg:.0%} server {ps:.0%} ({pf:.1f} frames/s); "
+          f"--fullscreen game {fg:.0%} server {fs:.0%} ({ff:.1f} frames/s); "
+          f"game {fg / pg:.2f} x, total {(fg + fs) / (pg + ps):.2f} x")  # fmt: skip
 
 
 def main():
