@@ -50,6 +50,9 @@ bool own_pointer = false;
 int pointer_at_x = 0, pointer_at_y = 0;
 // F11 and Alt+Enter, as held at the last frame's end.
 bool toggle_held = false;
+// An Enter pressed with Alt held, until it is released: never in key[].
+std::atomic<bool> toggle_enter{false};
+void (*earlier_key_callback)(int) = nullptr;
 
 // On the library's X thread: nothing here may wait for the game.
 void close_requested() { request_quiet_end(); }
@@ -205,12 +208,30 @@ void follow_window() {
     fit = fit_frame(kWidth, kHeight, w, h);
 }
 
+// On the library's X thread, right after it has set key[]: an Enter with
+// Alt held is taken back at once, as a menu may read key[] at any moment
+// of the frame.
+void toggle_key_event(int scancode) {
+    if ((scancode & 0x7f) == KEY_ENTER) {
+        const bool pressed = (scancode & 0x80) == 0;
+        if (pressed && (key[KEY_ALT] || key[KEY_ALTGR])) {
+            key[KEY_ENTER] = 0;
+            toggle_enter = true;
+            return;
+        }
+        if (!pressed) toggle_enter = false;
+    }
+    if (earlier_key_callback) earlier_key_callback(scancode);
+}
+
 // F11, or Enter with Alt held, turns fullscreen on or off; that Enter is
 // not the menus' or play's.
 void read_toggle() {
     const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
-    const bool held = key[KEY_F11] || (alt && key[KEY_ENTER]);
+    const bool held = key[KEY_F11] || toggle_enter || (alt && key[KEY_ENTER]);
     if (alt) key[KEY_ENTER] = 0;
+    // A release lost with the focus must not hold the toggle for ever.
+    if (!alt) toggle_enter = false;
     if (held && !toggle_held) toggle_fullscreen();
     toggle_held = held;
 }
@@ -229,8 +250,7 @@ void end_frame(BITMAP* buffer) {
         let_go_of_released_keys();
     }
     read_pads_at_frame_end();
-    // Last, right before the next frame reads key[]: a toggle's Enter is
-    // let go of as near as can be to where the menus would see it.
+    // Last, right before the next frame reads key[].
     if (resizable) {
         read_toggle();
         follow_window();
@@ -240,6 +260,10 @@ void end_frame(BITMAP* buffer) {
 
 void follow_window_focus() {
     if (desktop) watch_focus_and_keys();
+    if (resizable) {
+        earlier_key_callback = keyboard_lowlevel_callback;
+        keyboard_lowlevel_callback = toggle_key_event;
+    }
 }
 
 void show_pointer() {

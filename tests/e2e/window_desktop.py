@@ -7,7 +7,6 @@ from where it was) and SIGUSR1 keeps its default action.  A close request
 while a refused picture's message box is up answers the box: the game ends
 with the failure's status 1, not with 0."""
 
-import ctypes
 import os
 import signal
 import subprocess
@@ -16,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import driver as d  # noqa: E402
+import desktop as w  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 import embed_icons  # noqa: E402  (the build's own reader of the installed icons)
@@ -25,47 +25,11 @@ ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "da
 ICON_SIZES = (48, 64, 128)
 
 
-class ClientMessage(ctypes.Structure):
-    _fields_ = [
-        ("type", ctypes.c_int),
-        ("serial", ctypes.c_ulong),
-        ("send_event", ctypes.c_int),
-        ("display", ctypes.c_void_p),
-        ("window", ctypes.c_ulong),
-        ("message_type", ctypes.c_ulong),
-        ("format", ctypes.c_int),
-        ("l", ctypes.c_long * 5),
-    ]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-CLIENT_MESSAGE = 33
-
-
 def close_request(s, window):
     """What a window manager sends for the close button: WM_DELETE_WINDOW in
     a WM_PROTOCOLS client message (xdotool windowclose destroys the window
     instead)."""
-    x11, dpy = s.input.x11, s.input.dpy
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [
-        ctypes.c_void_p,
-        ctypes.c_ulong,
-        ctypes.c_int,
-        ctypes.c_long,
-        ctypes.POINTER(XEvent),
-    ]
-    event = XEvent()
-    m = event.xclient
-    m.type, m.window, m.format = CLIENT_MESSAGE, window, 32
-    m.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-    m.l[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    d.check(x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event)), "XSendEvent failed")
-    x11.XSync(dpy, 0)
+    w.send_message(s, window, window, "WM_PROTOCOLS", [w.atom(s, "WM_DELETE_WINDOW")])
 
 
 def xprop(s, window, *names):

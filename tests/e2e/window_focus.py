@@ -7,7 +7,6 @@ back, goes on from where it was."""
 
 import ctypes
 import os
-import subprocess
 import sys
 import time
 
@@ -15,9 +14,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import driver as d  # noqa: E402
 import game_run  # noqa: E402
 from window_fullscreen import FitSession  # noqa: E402
-from window_resize import child_of, geometry, wm_ready  # noqa: E402
+from desktop import child_of, geometry, openbox  # noqa: E402
 
-OPENBOX = "/usr/bin/openbox"
 KEY_DOWN = 85  # the library's scancode
 OUTSIDE = (950, 700)  # on the 1024 x 768 screen, off the 800 x 600 window
 
@@ -110,17 +108,8 @@ def main():
     with FitSession(args.game, args.pictures, args.shots) as s:
         s.fit_to(0, 0, d.W, d.H)
         stuck_key(s, menus, os.path.abspath(args.counter))
-        wm = subprocess.Popen([OPENBOX, "--sm-disable"], env=s.env(),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # fmt: skip
-        try:
-            deadline = time.monotonic() + 30
-            while not wm_ready(s):
-                d.check(time.monotonic() < deadline, "openbox never took the screen")
-                time.sleep(0.1)
+        with openbox(s):
             paused(s, menus)
-        finally:
-            wm.terminate()
-            wm.wait()
 
 
 if __name__ == "__main__":
