@@ -20,10 +20,8 @@ fail() {
 # as fail does, and counts it in $failures; end_checks ends the script.
 failures=0
 
-# Debian's Python 3, which has what scripts/setup.sh installs (Pillow), and
-# not whichever python3 comes first on the PATH (a pyenv shim, say).
-# shellcheck disable=SC2034 # for the scripts that source this file
-system_python=/usr/bin/python3
+# shellcheck source=tests/tools/system_python.sh
+. "$tools/system_python.sh"
 soft_fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
