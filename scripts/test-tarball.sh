@@ -11,30 +11,21 @@
 # is 1.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-tree=${RUMO_LINUX_TREE:-$root/build-linux}
-log=$tree/test.log
-failures=$tree/test-failures.txt
-mkdir -p "$tree"
-rm -f "$failures"
-: >"$log"
+# shellcheck source=scripts/test-pass-tools.sh
+. "$root/scripts/test-pass-tools.sh"
+pass_begin tarball "${RUMO_LINUX_TREE:-$root/build-linux}"
+fail_lines=60
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "tarball: skipped: its Debian roots need chroot, which needs root (this run is uid $(id -u))"
     exit 0
 fi
 
-fail() {
-    { echo "tarball: $1; the end of $log:"; tail -n 60 "$log"; } >"$failures"
-    echo "tarball: $1"
-    exit 1
-}
-
 # A root made in this run: the line that says how long it took.
 made_roots() {
     sed -n 's/^debian-root: the \(.*\) root took \(.*\)$/tarball: made the Debian \1 root in \2 (cached from now on)/p' "$1"
 }
 
-start=$(date +%s)
 export TMPDIR="$tree/test-tmp"
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
@@ -82,17 +73,14 @@ made_roots "$log"
 [ "$second_status" -eq 0 ] || fail "scripts/linux-tarball.sh failed in a second copy of the sources"
 [ "$run_root_status" -eq 0 ] || fail "the Debian 13 root could not be made"
 [ "$listing_status" -eq 0 ] || fail "the tests' listing or the game's build on this machine failed"
-built=$(date +%s)
-echo "tarball: built in $((built - start)) s; testing the unpacked tarball"
+pass_built "testing the unpacked tarball"
 
-version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
-"$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/tarball/tarball_test.py" \
+"$root/tests/tools/with-xvfb" "$system_python" -B "$root/tests/tarball/tarball_test.py" \
     --tarball "$tree/rumo-a-praia-$version-linux-x86_64.tar.gz" \
     --e2e-tests "$tree/tests.json" --second "$second/build/rumo-a-praia-$version-linux-x86_64.tar.gz" --native "$tree/tests/rumo-a-praia" \
     --native-pictures "$root" --run-root "$(cat "$tree/run-root.txt")" --shots "$tree/shots" \
     --jobs "$(((${JOBS:-4} + 1) / 2))" >>"$log" 2>&1
 status=$?
-summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-echo "tarball: ${summary:-no summary from the tarball tests} ($(($(date +%s) - built)) s; log: $log)"
+pass_tested "the tarball tests"
 rm -rf "$second"
 [ "$status" -eq 0 ] || fail "a tarball test failed"

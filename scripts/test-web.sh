@@ -10,21 +10,11 @@
 # build-web/test-failures.txt, and the status is 1.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-tree=${RUMO_WEB_TREE:-$root/build-web}
 jobs=${JOBS:-4}
-log=$tree/test.log
-failures=$tree/test-failures.txt
-mkdir -p "$tree"
-rm -f "$failures"
-: >"$log"
+# shellcheck source=scripts/test-pass-tools.sh
+. "$root/scripts/test-pass-tools.sh"
+pass_begin web "${RUMO_WEB_TREE:-$root/build-web}"
 
-fail() {
-    { echo "web: $1; the end of $log:"; tail -n 40 "$log"; } >"$failures"
-    echo "web: $1"
-    exit 1
-}
-
-start=$(date +%s)
 half=$(((jobs + 1) / 2))
 JOBS=$half RUMO_WEB_TREE=$tree "$root/scripts/web.sh" >"$tree/web.log" 2>&1 &
 page=$!
@@ -53,13 +43,12 @@ mkdir -p "$tree/lz4"
 cp -r "$tree/source" "$tree/lz4/"
 JOBS=$half RUMO_WEB_LZ4=1 RUMO_WEB_TREE=$tree/lz4 "$root/scripts/web.sh" >"$tree/lz4.log" 2>&1 &
 lz4=$!
-built=$(date +%s)
-echo "web: built in $((built - start)) s; testing in the browsers"
+pass_built "testing in the browsers"
 
 export TMPDIR="$tree/test-tmp"
 rm -rf "$TMPDIR" "$tree/reference"
 mkdir -p "$TMPDIR"
-"$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/web/reference.py" \
+"$root/tests/tools/with-xvfb" "$system_python" -B "$root/tests/web/reference.py" \
     --game "$tree/native/rumo-a-praia" --root "$root" --shots "$tree/shots-linux" \
     --out "$tree/reference" >>"$log" 2>&1 || fail "the Linux game's screens could not be taken"
 wait "$lz4"
@@ -72,6 +61,5 @@ HOME=$TMPDIR node "$root/tests/web/web_test.mjs" --page "$tree/page" --lz4-page 
     --modules "$modules/node_modules/playwright-core" >>"$log" 2>&1
 status=$?
 rm -rf "$TMPDIR"
-summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-echo "web: ${summary:-no summary from the browser tests} ($(($(date +%s) - built)) s; log: $log)"
+pass_tested "the browser tests"
 [ "$status" -eq 0 ] || fail "a browser test failed"

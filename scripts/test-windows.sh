@@ -7,21 +7,11 @@
 # to build-windows/test-failures.txt, and the status is 1.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-tree=${RUMO_WINDOWS_TREE:-$root/build-windows}
 jobs=${JOBS:-4}
-log=$tree/test.log
-failures=$tree/test-failures.txt
-mkdir -p "$tree"
-rm -f "$failures"
-: >"$log"
+# shellcheck source=scripts/test-pass-tools.sh
+. "$root/scripts/test-pass-tools.sh"
+pass_begin windows "${RUMO_WINDOWS_TREE:-$root/build-windows}"
 
-fail() {
-    { echo "windows: $1; the end of $log:"; tail -n 40 "$log"; } >"$failures"
-    echo "windows: $1"
-    exit 1
-}
-
-start=$(date +%s)
 export TMPDIR="$tree/test-tmp"
 mkdir -p "$TMPDIR"
 # The wine prefix is made beside the builds; the wine cases take it over
@@ -30,7 +20,7 @@ wine_work=$TMPDIR/wine-test-$$
 rm -rf "$wine_work"
 trap 'rm -rf "$wine_work"' EXIT
 trap 'exit 1' INT TERM HUP
-/usr/bin/python3 -B "$root/tests/windows/wine_test.py" --boot "$wine_work" >"$tree/wineboot.log" 2>&1 &
+"$system_python" -B "$root/tests/windows/wine_test.py" --boot "$wine_work" >"$tree/wineboot.log" 2>&1 &
 boot=$!
 # The cross build and the Linux game's share the pass's cores.
 half=$(((jobs + 1) / 2))
@@ -49,14 +39,11 @@ cat "$tree/windows.log" "$tree/native.log" "$tree/wineboot.log" >>"$log"
 [ "$zip_status" -eq 0 ] || fail "scripts/windows.sh failed"
 [ "$native_status" -eq 0 ] || fail "the Linux game's build failed"
 [ "$boot_status" -eq 0 ] || fail "wineboot --init failed"
-built=$(date +%s)
-echo "windows: built in $((built - start)) s; testing under wine"
+pass_built "testing under wine"
 
-version=$(sed -n 's/^project(rumo-a-praia VERSION \([^ )]*\).*/\1/p' "$root/CMakeLists.txt")
-"$root/tests/tools/with-xvfb" /usr/bin/python3 -B "$root/tests/windows/wine_test.py" \
+"$root/tests/tools/with-xvfb" "$system_python" -B "$root/tests/windows/wine_test.py" \
     --zip "$tree/rumo-a-praia-$version-windows.zip" --native "$tree/native/rumo-a-praia" \
     --pictures "$root" --shots "$tree/shots" --booted "$wine_work" >>"$log" 2>&1
 status=$?
-summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-echo "windows: ${summary:-no summary from the wine tests} ($(($(date +%s) - built)) s; log: $log)"
+pass_tested "the wine tests"
 [ "$status" -eq 0 ] || fail "a wine test failed"
