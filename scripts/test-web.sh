@@ -18,7 +18,7 @@ pass_begin web "${RUMO_WEB_TREE:-$root/build-web}"
 half=$(((jobs + 1) / 2))
 JOBS=$half RUMO_WEB_TREE=$tree "$root/scripts/web.sh" >"$tree/web.log" 2>&1 &
 page=$!
-{ cmake -S "$root" -B "$tree/native" -DBUILD_TESTING=OFF &&
+{ cmake -S "$root" -B "$tree/native" -DBUILD_TESTING=OFF -DRUMO_WERROR=ON &&
     cmake --build "$tree/native" -j"$half" --target rumo-a-praia; } >"$tree/native.log" 2>&1 &
 native=$!
 # playwright-core alone, as the lock file pins it: no browser of its own.
