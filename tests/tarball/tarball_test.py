@@ -18,7 +18,6 @@ import subprocess
 import sys
 import tarfile
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
@@ -265,23 +264,15 @@ def main():
     args = ap.parse_args()
     d.game_run.private_display()
     work = tempfile.mkdtemp(prefix="tarball-test-")
-    passed = failed = 0
     try:
         folder = unpack(args.tarball, os.path.join(work, "unpacked"))
         cases = Cases(args, work, folder)
-        for name in args.case or CASES:
-            t0 = time.monotonic()
-            try:
-                getattr(cases, name)()
-                passed += 1
-                d.log(f"PASS tarball.{name} ({time.monotonic() - t0:.1f} s)")
-            except (d.Failure, subprocess.SubprocessError, OSError) as e:
-                failed += 1
-                d.log(f"FAIL tarball.{name}: {e}")
+        passed, failed = d.run_cases(
+            "tarball", cases, args.case or CASES, (d.Failure, subprocess.SubprocessError, OSError)
+        )
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed else 0
+    return d.cases_summary(passed, failed)
 
 
 if __name__ == "__main__":

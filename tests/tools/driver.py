@@ -865,6 +865,35 @@ def arguments(description):
     return argument_parser(description).parse_args()
 
 
+def run_cases(area, cases, names, errors, on_failure=None, after=None):
+    """Runs the methods of cases named, each logged as PASS or FAIL
+    area.name; an exception among errors fails that case alone, after
+    on_failure(name). after() follows every case, however it ended. Returns
+    (passed, failed)."""
+    passed = failed = 0
+    for name in names:
+        t0 = time.monotonic()
+        try:
+            getattr(cases, name)()
+            passed += 1
+            log(f"PASS {area}.{name} ({time.monotonic() - t0:.1f} s)")
+        except errors as e:
+            if on_failure:
+                on_failure(name)
+            failed += 1
+            log(f"FAIL {area}.{name}: {e}")
+        finally:
+            if after:
+                after()
+    return passed, failed
+
+
+def cases_summary(passed, failed):
+    """The line the passes' scripts read, and the status to end with."""
+    print(f"{passed} passed, {failed} failed", flush=True)
+    return 1 if failed else 0
+
+
 def run(main):
     """Runs a test body, turning a Failure into exit status 1."""
     t0 = time.monotonic()

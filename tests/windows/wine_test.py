@@ -692,7 +692,6 @@ def main():
         return 0
     d.game_run.private_display()
     work = args.booted or tempfile.mkdtemp(prefix="wine-test-")
-    passed = failed = 0
     try:
         refs_dir = os.path.join(work, "reference")
         os.makedirs(refs_dir)
@@ -717,31 +716,30 @@ def main():
             pics = d.load_pictures(args.pictures)
             english = dict(pics, **d.load_pictures(os.path.join(folder, "en")))
             cases = Cases(s, folder, refs, pics, english)
-            for name in args.case or CASES:
-                t0 = time.monotonic()
-                try:
-                    getattr(cases, name)()
-                    passed += 1
-                    d.log(f"PASS windows.{name} ({time.monotonic() - t0:.1f} s)")
-                except (d.Failure, subprocess.TimeoutExpired) as e:
-                    s.diagnose()
-                    subprocess.run(
-                        [
-                            "/usr/bin/import",
-                            "-window",
-                            "root",
-                            os.path.join(s.shots, f"desktop-{name}.png"),
-                        ],
-                        env=d.Session.env(s),
-                    )
-                    failed += 1
-                    d.log(f"FAIL windows.{name}: {e}")
-                finally:
-                    s.finish()
+
+            def diagnose(name):
+                s.diagnose()
+                subprocess.run(
+                    [
+                        "/usr/bin/import",
+                        "-window",
+                        "root",
+                        os.path.join(s.shots, f"desktop-{name}.png"),
+                    ],
+                    env=d.Session.env(s),
+                )
+
+            passed, failed = d.run_cases(
+                "windows",
+                cases,
+                args.case or CASES,
+                (d.Failure, subprocess.TimeoutExpired),
+                on_failure=diagnose,
+                after=s.finish,
+            )
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed else 0
+    return d.cases_summary(passed, failed)
 
 
 if __name__ == "__main__":
