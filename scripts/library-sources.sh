@@ -1,15 +1,37 @@
 # shellcheck shell=sh
-# Sourced by scripts/windows.sh, scripts/web.sh and scripts/linux-tarball.sh:
-# the libraries the builds make from source, Debian's orig tarballs, each
-# checked against its sha256 here, and how they are fetched.
+# Sourced by scripts/windows.sh, scripts/web.sh and scripts/linux-tarball.sh,
+# which set $script to the name their messages start with: the libraries the
+# builds make from source, Debian's orig tarballs, each checked against its
+# sha256 here, how they are fetched and unpacked, and how a build step fails.
 #   fetch_allegro TREE   puts it at TREE/source/$allegro_orig
 #   fetch_sdl TREE       puts it at TREE/source/$sdl_orig
 #   fetch_orig TREE SOURCE-PACKAGE FILE SHA256   puts FILE at TREE/source/FILE
+#   unpack_orig FILE FOLDER [PATCH...]   FILE's tree in FOLDER, made anew,
+#                                        with the patches applied
+#   step_failed WHAT LOG   the end of LOG and "WHAT failed" on stderr, and
+#                          status 1
 
 allegro_orig=allegro4.4_4.4.3.1.orig.tar.gz
 allegro_orig_sha256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
 sdl_orig=libsdl2_2.26.5+dfsg.orig.tar.gz
 sdl_orig_sha256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
+
+unpack_orig() {
+    orig_folder=$2
+    rm -rf "$orig_folder"
+    mkdir -p "$orig_folder"
+    tar -xzf "$1" -C "$orig_folder" --strip-components=1
+    shift 2
+    for orig_patch; do
+        patch -s -p1 -d "$orig_folder" <"$orig_patch"
+    done
+}
+
+step_failed() {
+    tail -n 30 "$2" >&2
+    echo "${script:?}: $1 failed; its log: $2" >&2
+    exit 1
+}
 
 fetch_allegro() { fetch_orig "$1" allegro4.4 "$allegro_orig" "$allegro_orig_sha256"; }
 fetch_sdl() { fetch_orig "$1" libsdl2 "$sdl_orig" "$sdl_orig_sha256"; }

@@ -21,6 +21,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${RUMO_LINUX_TREE:-$root/build-linux}
 jobs=${JOBS:-4}
+script=linux-tarball
 
 # shellcheck source=scripts/library-sources.sh
 . "$root/scripts/library-sources.sh"
@@ -48,6 +49,15 @@ in_root() {
     chroot "$build_root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/build LC_ALL=C.UTF-8 sh -ec "$1"
 }
 
+# Configures, builds and installs the library unpacked in the root's
+# /build/$1/src into its /opt/$1: $2 names it, its output goes to log $3,
+# cmake takes the options $4, and $5 (an environment) comes before cmake.
+library_in_root() {
+    in_root "${5:-} cmake -S /build/$1/src -B /build/$1/build $4 -DCMAKE_INSTALL_PREFIX=/opt/$1 &&
+        cmake --build /build/$1/build -j$jobs && cmake --install /build/$1/build" >"$3" 2>&1 ||
+        step_failed "$2" "$3"
+}
+
 # The library, static, without sound, the console or anything the game does
 # not call; made again when the tarball or these lines change. It links
 # against the X extensions' archives (see pkg_config_files).
@@ -60,15 +70,9 @@ build_allegro() {
     [ "$(cat "$build_root/opt/allegro/stamp" 2>/dev/null)" != "$stamp" ] || return 0
     echo "linux-tarball: building the library in the root" >&2
     rm -rf "$build_root/opt/allegro" "$build_root/build/allegro"
-    mkdir -p "$build_root/build/allegro/src" "$build_root/opt/allegro/lib/pkgconfig"
-    tar -xzf "$tree/source/$allegro_orig" -C "$build_root/build/allegro/src" --strip-components=1
-    if ! in_root "cmake -S /build/allegro/src -B /build/allegro/build $options \
-        -DCMAKE_INSTALL_PREFIX=/opt/allegro && cmake --build /build/allegro/build -j$jobs &&
-        cmake --install /build/allegro/build" >"$tree/allegro-build.log" 2>&1; then
-        tail -n 30 "$tree/allegro-build.log" >&2
-        echo "linux-tarball: the library's build failed; its log: $tree/allegro-build.log" >&2
-        exit 1
-    fi
+    mkdir -p "$build_root/opt/allegro/lib/pkgconfig"
+    unpack_orig "$tree/source/$allegro_orig" "$build_root/build/allegro/src"
+    library_in_root allegro "the library's build" "$tree/allegro-build.log" "$options"
     cp "$build_root/build/allegro/src/docs/txt/license.txt" "$build_root/opt/allegro/license.txt"
     echo "$stamp" >"$build_root/opt/allegro/stamp"
 }
@@ -96,16 +100,11 @@ build_sdl() {
     [ "$(cat "$build_root/opt/sdl2/stamp" 2>/dev/null)" != "$stamp" ] || return 0
     echo "linux-tarball: building SDL in the root" >&2
     rm -rf "$build_root/opt/sdl2" "$build_root/build/sdl2"
-    mkdir -p "$build_root/build/sdl2/src" "$build_root/opt/sdl2/lib/pkgconfig"
-    tar -xzf "$tree/source/$sdl_orig" -C "$build_root/build/sdl2/src" --strip-components=1
+    mkdir -p "$build_root/opt/sdl2/lib/pkgconfig"
+    unpack_orig "$tree/source/$sdl_orig" "$build_root/build/sdl2/src"
     printf '%s' "$floor" >"$build_root/build/sdl2/glibc-floor.h"
-    if ! in_root "CFLAGS='-include /build/sdl2/glibc-floor.h' cmake -S /build/sdl2/src -B /build/sdl2/build $options \
-        -DCMAKE_INSTALL_PREFIX=/opt/sdl2 && cmake --build /build/sdl2/build -j$jobs &&
-        cmake --install /build/sdl2/build" >"$tree/sdl-build.log" 2>&1; then
-        tail -n 30 "$tree/sdl-build.log" >&2
-        echo "linux-tarball: SDL's build failed; its log: $tree/sdl-build.log" >&2
-        exit 1
-    fi
+    library_in_root sdl2 "SDL's build" "$tree/sdl-build.log" "$options" \
+        "CFLAGS='-include /build/sdl2/glibc-floor.h'"
     cp "$build_root/build/sdl2/src/LICENSE.txt" "$build_root/opt/sdl2/license.txt"
     echo "$stamp" >"$build_root/opt/sdl2/stamp"
 }
@@ -146,14 +145,11 @@ build_game() {
     else
         tar -C "$root" --exclude='./build*' -cf - . | tar -xf - -C "$build_root/build/src"
     fi
-    if ! in_root "PKG_CONFIG_PATH=/opt/allegro/lib/pkgconfig:/opt/sdl2/lib/pkgconfig cmake -S /build/src -B /build/game \
+    in_root "PKG_CONFIG_PATH=/opt/allegro/lib/pkgconfig:/opt/sdl2/lib/pkgconfig cmake -S /build/src -B /build/game \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         '-DCMAKE_EXE_LINKER_FLAGS=-static-libstdc++ -static-libgcc -Wl,--as-needed -s' &&
-        cmake --build /build/game -j$jobs --target rumo-a-praia" >"$tree/game-build.log" 2>&1; then
-        tail -n 30 "$tree/game-build.log" >&2
-        echo "linux-tarball: the game's build failed in the root; its log: $tree/game-build.log" >&2
-        exit 1
-    fi
+        cmake --build /build/game -j$jobs --target rumo-a-praia" >"$tree/game-build.log" 2>&1 ||
+        step_failed "the game's build in the root" "$tree/game-build.log"
     cp "$build_root/build/game/rumo-a-praia" "$tree/rumo-a-praia"
     cp "$build_root/opt/allegro/license.txt" "$tree/LICENSE.Allegro"
     # SDL's licence goes with the game only when the game links SDL.
@@ -166,12 +162,9 @@ build_game() {
 # The rest, built here: the same on every machine. The game itself is not
 # built here: the root's takes its place in this tree before the install.
 build_host() {
-    if ! { cmake -S "$root" -B "$tree/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-        cmake --build "$tree/host" -j"$jobs" --target translations catalogs; } >"$tree/host-build.log" 2>&1; then
-        tail -n 30 "$tree/host-build.log" >&2
-        echo "linux-tarball: the build on this machine failed; its log: $tree/host-build.log" >&2
-        exit 1
-    fi
+    { cmake -S "$root" -B "$tree/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+        cmake --build "$tree/host" -j"$jobs" --target translations catalogs; } >"$tree/host-build.log" 2>&1 ||
+        step_failed "the build on this machine" "$tree/host-build.log"
 }
 
 # The folder: the install, whose launcher finds everything from its own

@@ -17,6 +17,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${RUMO_WEB_TREE:-$root/build-web}
 jobs=${JOBS:-4}
+script=web
 # shellcheck source=scripts/library-sources.sh
 . "$root/scripts/library-sources.sh"
 
@@ -27,13 +28,6 @@ mkdir -p "$tree"
 NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
 export NODE_PATH
 
-# A step's output goes to its log; the log's end is shown if it fails.
-failed() {
-    tail -n 30 "$2" >&2
-    echo "web: $1 failed; its log: $2" >&2
-    exit 1
-}
-
 # The library: made again when the tarball, a patch, the platform or
 # emscripten changes.
 build_allegro() {
@@ -43,17 +37,13 @@ build_allegro() {
         emcc --version
     } | sha256sum | cut -c1-16)
     [ "$(cat "$tree/allegro/stamp" 2>/dev/null)" != "$stamp" ] || return 0
-    rm -rf "$tree/allegro" "$tree/allegro-src" "$tree/allegro-build"
-    mkdir -p "$tree/allegro-src"
-    tar -xzf "$tree/source/$allegro_orig" -C "$tree/allegro-src" --strip-components=1
-    for p in "$root"/web/allegro/*.patch; do
-        patch -s -p1 -d "$tree/allegro-src" <"$p"
-    done
+    rm -rf "$tree/allegro" "$tree/allegro-build"
+    unpack_orig "$tree/source/$allegro_orig" "$tree/allegro-src" "$root"/web/allegro/*.patch
     {
         emcmake cmake -S "$root/web/allegro" -B "$tree/allegro-build" -DCMAKE_BUILD_TYPE=Release \
             -DALLEGRO_SOURCE="$tree/allegro-src" -DCMAKE_INSTALL_PREFIX="$tree/allegro" &&
             cmake --build "$tree/allegro-build" -j"$jobs" && cmake --install "$tree/allegro-build"
-    } >"$tree/allegro-build.log" 2>&1 || failed "the library's build" "$tree/allegro-build.log"
+    } >"$tree/allegro-build.log" 2>&1 || step_failed "the library's build" "$tree/allegro-build.log"
     echo "$stamp" >"$tree/allegro/stamp"
 }
 
@@ -83,7 +73,7 @@ build_game() {
             -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_WEB_DATA="$tree/data" \
             -DRUMO_WEB_LZ4="${RUMO_WEB_LZ4:-0}" &&
             cmake --build "$tree/game" -j"$jobs"
-    } >"$tree/game-build.log" 2>&1 || failed "the game's build" "$tree/game-build.log"
+    } >"$tree/game-build.log" 2>&1 || step_failed "the game's build" "$tree/game-build.log"
 }
 
 # The page's folder and the zip: one commit packs to the same bytes.

@@ -18,6 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${RUMO_WINDOWS_TREE:-$root/build-windows}
 jobs=${JOBS:-4}
 toolchain=$root/cmake/mingw-i686.cmake
+script=windows
 
 # shellcheck source=scripts/library-sources.sh
 . "$root/scripts/library-sources.sh"
@@ -31,24 +32,16 @@ mkdir -p "$tree"
 build_allegro() {
     stamp=$(cat "$tree/source/$orig" "$root"/windows/allegro/*.patch "$toolchain" | sha256sum | cut -c1-16)
     [ "$(cat "$tree/allegro/stamp" 2>/dev/null)" != "$stamp" ] || return 0
-    rm -rf "$tree/allegro" "$tree/allegro-src" "$tree/allegro-build"
-    mkdir -p "$tree/allegro-src"
-    tar -xzf "$tree/source/$orig" -C "$tree/allegro-src" --strip-components=1
-    for p in "$root"/windows/allegro/*.patch; do
-        patch -s -p1 -d "$tree/allegro-src" <"$p"
-    done
-    if ! {
+    rm -rf "$tree/allegro" "$tree/allegro-build"
+    unpack_orig "$tree/source/$orig" "$tree/allegro-src" "$root"/windows/allegro/*.patch
+    {
         cmake -S "$tree/allegro-src" -B "$tree/allegro-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$tree/allegro" -DSHARED=OFF \
             -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF \
             -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF &&
             cmake --build "$tree/allegro-build" -j"$jobs" &&
             cmake --install "$tree/allegro-build"
-    } >"$tree/allegro-build.log" 2>&1; then
-        tail -n 30 "$tree/allegro-build.log" >&2
-        echo "windows: the library's build failed; its log: $tree/allegro-build.log" >&2
-        exit 1
-    fi
+    } >"$tree/allegro-build.log" 2>&1 || step_failed "the library's build" "$tree/allegro-build.log"
     echo "$stamp" >"$tree/allegro/stamp"
 }
 
@@ -63,33 +56,24 @@ build_sdl() {
         -DSDL_SENSOR=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
     stamp=$( (cat "$tree/source/$sdl_orig" "$toolchain" && echo "$@") | sha256sum | cut -c1-16)
     [ "$(cat "$tree/sdl/stamp" 2>/dev/null)" != "$stamp" ] || return 0
-    rm -rf "$tree/sdl" "$tree/sdl-src" "$tree/sdl-build"
-    mkdir -p "$tree/sdl-src"
-    tar -xzf "$tree/source/$sdl_orig" -C "$tree/sdl-src" --strip-components=1
-    if ! {
+    rm -rf "$tree/sdl" "$tree/sdl-build"
+    unpack_orig "$tree/source/$sdl_orig" "$tree/sdl-src"
+    {
         cmake -S "$tree/sdl-src" -B "$tree/sdl-build" "$@" &&
             cmake --build "$tree/sdl-build" -j"$jobs" &&
             cmake --install "$tree/sdl-build"
-    } >"$tree/sdl-build.log" 2>&1; then
-        tail -n 30 "$tree/sdl-build.log" >&2
-        echo "windows: SDL's build failed; its log: $tree/sdl-build.log" >&2
-        exit 1
-    fi
+    } >"$tree/sdl-build.log" 2>&1 || step_failed "SDL's build" "$tree/sdl-build.log"
     echo "$stamp" >"$tree/sdl/stamp"
 }
 
 build_game() {
     # Debian's hardening flags are ELF linker options and glibc's fortify.
-    if ! {
+    {
         cmake -S "$root" -B "$tree/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DCMAKE_BUILD_TYPE=Release -DRUMO_ALLEGRO_PREFIX="$tree/allegro" -DRUMO_SDL2_PREFIX="$tree/sdl" -DRUMO_HARDEN=OFF \
             -DRUMO_WERROR=ON &&
             cmake --build "$tree/game" -j"$jobs"
-    } >"$tree/game-build.log" 2>&1; then
-        tail -n 30 "$tree/game-build.log" >&2
-        echo "windows: the game's build failed; its log: $tree/game-build.log" >&2
-        exit 1
-    fi
+    } >"$tree/game-build.log" 2>&1 || step_failed "the game's build" "$tree/game-build.log"
 }
 
 # A text file for Windows: CRLF line ends, @VERSION@ filled in.
