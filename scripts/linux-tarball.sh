@@ -49,13 +49,30 @@ in_root() {
     chroot "$build_root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/build LC_ALL=C.UTF-8 sh -ec "$1"
 }
 
-# Configures, builds and installs the library unpacked in the root's
-# /build/$1/src into its /opt/$1: $2 names it, its output goes to log $3,
-# cmake takes the options $4, and $5 (an environment) comes before cmake.
+# A library built in the root, static, once for each tarball:
+#   library_in_root NAME FOLDER ORIG LICENCE LOG OPTIONS [FIRST]
+# unpacks orig tarball ORIG (in $tree/source) in /build/FOLDER, builds it
+# with cmake's OPTIONS into /opt/FOLDER, its LICENCE (a path in its
+# sources) beside it as license.txt, its output in $tree/LOG; every C file
+# includes the text FIRST first. Made again when the tarball, OPTIONS or
+# FIRST change; NAME names it in the messages.
 library_in_root() {
-    in_root "${5:-} cmake -S /build/$1/src -B /build/$1/build $4 -DCMAKE_INSTALL_PREFIX=/opt/$1 &&
-        cmake --build /build/$1/build -j$jobs && cmake --install /build/$1/build" >"$3" 2>&1 ||
-        step_failed "$2" "$3"
+    lib_stamp=$({ cat "$tree/source/$3"; echo "$6${7:-}"; } | sha256sum | cut -c1-16)
+    [ "$(cat "$build_root/opt/$2/stamp" 2>/dev/null)" != "$lib_stamp" ] || return 0
+    echo "linux-tarball: building $1 in the root" >&2
+    rm -rf "$build_root/opt/$2" "$build_root/build/$2"
+    mkdir -p "$build_root/opt/$2/lib/pkgconfig"
+    unpack_orig "$tree/source/$3" "$build_root/build/$2/src"
+    lib_first=""
+    if [ -n "${7:-}" ]; then
+        printf '%s' "$7" >"$build_root/build/$2/first.h"
+        lib_first="CFLAGS='-include /build/$2/first.h'"
+    fi
+    in_root "$lib_first cmake -S /build/$2/src -B /build/$2/build $6 -DCMAKE_INSTALL_PREFIX=/opt/$2 &&
+        cmake --build /build/$2/build -j$jobs && cmake --install /build/$2/build" >"$tree/$5" 2>&1 ||
+        step_failed "$1's build" "$tree/$5"
+    cp "$build_root/build/$2/src/$4" "$build_root/opt/$2/license.txt"
+    echo "$lib_stamp" >"$build_root/opt/$2/stamp"
 }
 
 # The library, static, without sound, the console or anything the game does
@@ -66,15 +83,7 @@ build_allegro() {
 -DWANT_JACK=OFF -DWANT_OSS=OFF -DWANT_SGIAUDIO=OFF -DWANT_LINUX_CONSOLE=OFF -DWANT_EXAMPLES=OFF \
 -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF \
 -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF"
-    stamp=$({ cat "$tree/source/$allegro_orig"; echo "$options"; } | sha256sum | cut -c1-16)
-    [ "$(cat "$build_root/opt/allegro/stamp" 2>/dev/null)" != "$stamp" ] || return 0
-    echo "linux-tarball: building the library in the root" >&2
-    rm -rf "$build_root/opt/allegro" "$build_root/build/allegro"
-    mkdir -p "$build_root/opt/allegro/lib/pkgconfig"
-    unpack_orig "$tree/source/$allegro_orig" "$build_root/build/allegro/src"
-    library_in_root allegro "the library's build" "$tree/allegro-build.log" "$options"
-    cp "$build_root/build/allegro/src/docs/txt/license.txt" "$build_root/opt/allegro/license.txt"
-    echo "$stamp" >"$build_root/opt/allegro/stamp"
+    library_in_root "the library" allegro "$allegro_orig" docs/txt/license.txt allegro-build.log "$options"
 }
 
 # SDL, static, for its game controller layer: no audio, video, haptics or
@@ -96,17 +105,7 @@ build_sdl() {
         floor="${floor}__asm__(\".symver $f,$f@GLIBC_2.2.5\");
 "
     done
-    stamp=$({ cat "$tree/source/$sdl_orig"; echo "$options$floor"; } | sha256sum | cut -c1-16)
-    [ "$(cat "$build_root/opt/sdl2/stamp" 2>/dev/null)" != "$stamp" ] || return 0
-    echo "linux-tarball: building SDL in the root" >&2
-    rm -rf "$build_root/opt/sdl2" "$build_root/build/sdl2"
-    mkdir -p "$build_root/opt/sdl2/lib/pkgconfig"
-    unpack_orig "$tree/source/$sdl_orig" "$build_root/build/sdl2/src"
-    printf '%s' "$floor" >"$build_root/build/sdl2/glibc-floor.h"
-    library_in_root sdl2 "SDL's build" "$tree/sdl-build.log" "$options" \
-        "CFLAGS='-include /build/sdl2/glibc-floor.h'"
-    cp "$build_root/build/sdl2/src/LICENSE.txt" "$build_root/opt/sdl2/license.txt"
-    echo "$stamp" >"$build_root/opt/sdl2/stamp"
+    library_in_root SDL sdl2 "$sdl_orig" LICENSE.txt sdl-build.log "$options" "$floor"
 }
 
 # The pkg-config files the game reads, of their own: the libraries' static
