@@ -693,33 +693,36 @@ const cases = {
       (sh) => dialogOption(sh) === 2);
   },
 
-  // The rate of short stretches, judged as the wine pace test judges its
-  // own: a busy machine cannot always draw the rate, and a late frame
-  // restarts the schedule by design, so the median may fall short. A
-  // pacer off by more than 2% either way still fails: no stretch may run
-  // faster than the bound, and the fastest must reach the rate's 98%.
+  // The rate of stretches, judged as the wine pace test judges its own: a
+  // busy machine cannot always draw the rate, and a late frame restarts
+  // the schedule by design, so the median may fall short. A stretch counts
+  // whole frames, so each is known to a frame either way. A pacer off by
+  // more than 2% still fails: no stretch surely faster than the rate's
+  // 102%, one at least that may reach its 98%.
   async pace(g) {
     for (const [query, rate] of [["", 200], ["fps=120", 120]]) {
       await g.open(query);
       await g.root();
-      const rates = await g.page.evaluate(async () => {
+      const stretches = await g.page.evaluate(async () => {
         const out = [];
         let [f, t] = [Module.framesPaced, performance.now()];
-        for (let n = 0; n < 12; n++) {
-          await new Promise((resolve) => setTimeout(resolve, 250));
+        for (let n = 0; n < 8; n++) {
+          await new Promise((resolve) => setTimeout(resolve, 1000));
           const [f1, t1] = [Module.framesPaced, performance.now()];
-          out.push(((f1 - f) * 1000) / (t1 - t));
+          out.push([f1 - f, (t1 - t) / 1000]);
           [f, t] = [f1, t1];
         }
         return out;
       });
-      rates.sort((a, b) => a - b);
-      const measured = (rates[5] + rates[6]) / 2;
+      const rates = stretches.map(([frames, seconds]) => frames / seconds).sort((a, b) => a - b);
+      const measured = (rates[3] + rates[4]) / 2;
+      const surely = Math.max(...stretches.map(([frames, seconds]) => (frames - 1) / seconds));
+      const maybe = Math.max(...stretches.map(([frames, seconds]) => (frames + 1) / seconds));
       console.log(`pace: ${query || "default"}: ${measured.toFixed(1)} frames a second ` +
-        `(median of 12 stretches of 250 ms; ${rates[0].toFixed(1)} to ${rates[11].toFixed(1)})`);
-      check(rates[11] <= rate * 1.02 && rates[11] >= rate * 0.98 && measured >= rate * 0.9,
+        `(median of 8 stretches of 1 s; ${rates[0].toFixed(1)} to ${rates[7].toFixed(1)})`);
+      check(surely <= rate * 1.02 && maybe >= rate * 0.98 && measured >= rate * 0.9,
         `${query || "the default"} held ${measured.toFixed(1)} frames a second ` +
-        `(fastest stretch ${rates[11].toFixed(1)}), not ${rate} ± 2%`);
+        `(${rates[0].toFixed(1)} to ${rates[7].toFixed(1)}), not ${rate} ± 2%`);
       await g.close();
     }
   },
