@@ -10,7 +10,10 @@ Cases (--case):
   plugging  a stick held while the game starts steers; a pad plugged in
             during play steers within a second, one pulled out lets go;
   none      --gamepads and no pad is the keyboard game, and without the
-            option SDL never opens a pad.
+            option SDL never opens a pad;
+  desktop   --desktop without a window manager, which lets go once a frame
+            of keys the X server says are up: a key a pad holds is spared,
+            the boat one step a frame throughout.
 """
 
 import ctypes
@@ -27,7 +30,7 @@ EV_SYN, EV_KEY, EV_ABS = 0, 1, 3
 BTN_SOUTH, BTN_EAST, BTN_START = 0x130, 0x131, 0x13B
 ABS_X, ABS_Y, ABS_Z, ABS_RX, ABS_RY, ABS_RZ = 0, 1, 2, 3, 4, 5
 ABS_HAT0X, ABS_HAT0Y = 0x10, 0x11
-KEY_LEFT = 82  # the library's scancode, as the present counter logs it
+KEY_LEFT, KEY_DOWN = 82, 85  # the library's scancodes, as the present counter logs them
 
 # A stick's travel in each kind's own units: (low, rest, high).
 STICK = {"x360": (-32768, 0, 32767), "ds4": (0, 128, 255)}
@@ -511,7 +514,45 @@ def case_none(args):
             pad.unplug()
 
 
-CASES = {"menus": case_menus, "sticks": case_sticks, "plugging": case_plugging, "none": case_none}
+def case_desktop(args):
+    sc = Scene(args)
+    with PadSession(args) as s:
+        pad = s.pad(0, "x360")
+        try:
+            s.start_game("--gamepads", "--desktop", "--fps", "100", start_pads=1)
+            s.wait_opened(pad)
+            start_play(s, sc, pad)
+
+            def boat1_y(sh):
+                where = d.locate(sh, sc.p1["down"], [A1[0]], range(A1[1], 420))
+                return where and where[1]
+
+            # Down on the d-pad alone: the server holds no key all along.
+            pad.send(EV_ABS, ABS_HAT0Y, 1)
+            try:
+                s.wait_for(
+                    "boat 1 down by pad 1's d-pad",
+                    lambda sh: (boat1_y(sh) or 0) > A1[1] + 60,
+                    progress=boat1_y,
+                )
+            finally:
+                pad.send(EV_ABS, ABS_HAT0Y, 0)
+            shot, end = s.wait_still("boat 1 stopped", boat1_y)
+            moved, frames = end - A1[1], held_presents(s.log, KEY_DOWN)
+            d.log(f"boat 1 moved {moved} pixels in {frames} frames with the d-pad held")
+            d.check(abs(moved - frames) <= 2, f"{moved} pixels in {frames} frames: not one a frame")
+            s.keep(shot, "boat1-down-by-d-pad")
+        finally:
+            pad.unplug()
+
+
+CASES = {
+    "menus": case_menus,
+    "sticks": case_sticks,
+    "plugging": case_plugging,
+    "none": case_none,
+    "desktop": case_desktop,
+}
 
 
 def main():

@@ -2,8 +2,9 @@
 window can be resized and maximised, and the picture follows it, as large
 as fits with its aspect kept, on black, every screen pixel the game pixel the
 server's sampling gives it, with the pointer read where it is drawn; F11 and
-Alt+Enter turn fullscreen on and off (that Enter is not the menu's), and
-fullscreen takes no grab: another client can grab the keyboard."""
+Alt+Enter turn fullscreen on and off (that Enter is not the menu's), in the
+menus and in play, where play goes on from where it was; fullscreen takes no
+grab: another client can grab the keyboard."""
 
 import ctypes
 import os
@@ -14,6 +15,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import driver as d  # noqa: E402
 import desktop as w  # noqa: E402
 from window_fullscreen import SCREEN, FitSession, exact  # noqa: E402
+
+START = (250, 250)  # player 1's place when play begins
 
 
 def maximise(s, window):
@@ -57,10 +60,10 @@ def main():
     menus = d.Menus(pics)
     with FitSession(args.game, args.pictures, args.shots) as s:
         with w.openbox(s):
-            run(s, menus)
+            run(s, pics, menus)
 
 
-def run(s, menus):
+def run(s, pics, menus):
     s.start_game("--fps", "200", "--desktop")
     managed = s.wait_window()["WINDOW"]
     drawing = w.child_of(s, managed)
@@ -98,8 +101,49 @@ def run(s, menus):
         s.up("Return", "Alt_L")
     shot, _ = s.wait_for("the root menu back in the window", exact(lambda sh: menus.root(sh) == 3))
     s.keep(shot, "back")
+    in_play(s, pics, menus, managed, drawing, place)
+
+
+def in_play(s, pics, menus, managed, drawing, place):
+    """Both toggles in play: the window follows each, and play answers its
+    keys after it, from where it was (the enemies neither reset nor gone)."""
+    ov = d.Overlays(pics)
+    p1 = d.player_frames(pics["Objeto1b"])
+
+    def player_1(facing):
+        def at(sh):
+            if ov.screen_overlay(sh) != "barrier":
+                return None
+            where = d.locate(sh, p1[facing], [START[0]], range(91, 481))
+            return where and where[1]
+
+        return at
+
+    s.pointer_seen("option 1 under the pointer", 400, 300, exact(lambda sh: menus.root(sh) == 1))
+    s.click_until("screen 1", exact(lambda sh: ov.screen_overlay(sh) == "barrier"))
     s.move(*d.NEUTRAL)
-    rc = s.press_until_exit("Escape")
+    _, y = s.wait_for("player 1 at its start", exact(player_1("down")))
+    for keys, what, test, facing, further in (
+        (("F11",), "went fullscreen in play", lambda p: p == (0, 0, *SCREEN), "up", -1),
+        (("Alt_L", "Return"), "left fullscreen in play", lambda p: p == place, "down", 1),
+    ):
+        s.down(*keys)
+        try:
+            follow(s, drawing, what, test)
+        finally:
+            s.up(*reversed(keys))
+        key = "Up" if facing == "up" else "Down"
+        shot, y = s.press_until(
+            f"player 1 moving {facing} after it {what}",
+            (key,),
+            exact(
+                lambda sh, y=y: (now := player_1(facing)(sh)) and (now - y) * further > 0 and now
+            ),
+        )
+        s.keep(shot, what.replace(" ", "-"))
+    # Play ends as a window manager's close button ends it.
+    w.send_message(s, int(managed), int(managed), "WM_PROTOCOLS", [w.atom(s, "WM_DELETE_WINDOW")])
+    rc = s.wait_exit()
     d.check(rc == 0, f"exit status {rc}")
 
 
