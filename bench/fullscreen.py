@@ -3,6 +3,9 @@ the root menu, against the plain 800 x 600 window at the same pace, side by
 side in one private Xvfb for each screen (1920 x 1080 and 3840 x 2160 unless
 given): the game's own share of a core, the server's, each against x1, and
 the frames a second that reach the screen (XDamage on the root window).
+Then the present alone: the server's share while the game runs
+--fullscreen against while bench_bare_xrender (beside GAME, in bench/)
+makes the same XRender copy at the same pace.
 Prints figures; nothing passes or fails.
 
     fullscreen.py GAME [SECONDS [SCREEN...]]
@@ -64,9 +67,13 @@ class Frames:
 def measure(game, args, seconds, frames):
     """The shares of a core of the game and of the server over `seconds`,
     after two seconds to settle in the root menu, and the frames a second."""
+    return measure_command([game, "--fps", "200", *args], seconds, frames)
+
+
+def measure_command(command, seconds, frames):
     env = {"DISPLAY": os.environ["DISPLAY"], "PATH": "/usr/bin:/bin", "HOME": os.environ["HOME"]}
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    p = subprocess.Popen([game, "--fps", "200", *args], cwd=root, env=env,
+    p = subprocess.Popen(command, cwd=root, env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # fmt: skip
     server = int(os.environ["WITH_XVFB_PID"])
     try:
@@ -89,6 +96,10 @@ def inner(game, seconds):
     print(f"{screen}: x1 game {pg:.0%} server {ps:.0%} ({pf:.1f} frames/s); "
           f"--fullscreen game {fg:.0%} server {fs:.0%} ({ff:.1f} frames/s); "
           f"game {fg / pg:.2f} x, total {(fg + fs) / (pg + ps):.2f} x")  # fmt: skip
+    bare = os.path.join(os.path.dirname(game), "bench", "bench_bare_xrender")
+    bg, bs, bf = measure_command([bare, str(seconds + 10)], seconds, frames)
+    print(f"{screen}: bare XRender loop: itself {bg:.0%} server {bs:.0%} ({bf:.1f} frames/s); "
+          f"the game's present against it: server {fs / bs:.2f} x")  # fmt: skip
 
 
 def main():

@@ -18,7 +18,9 @@
 #
 # With --fullscreen, the CPU of the game and of the X server with
 # --fullscreen against the plain window, both at --fps 200, on 1920 x 1080
-# and 3840 x 2160 screens (bench/fullscreen.py), RUMO_BENCH_CPU_SECONDS (20) each.
+# and 3840 x 2160 screens (bench/fullscreen.py), RUMO_BENCH_CPU_SECONDS (20) each,
+# then the server's share for the game's present against a bare loop making
+# the same XRender copy at the same pace (bench_bare_xrender).
 #
 # With --pads, the CPU of the pads' thread (bench/pads.py): no pad, two at
 # rest, two whose sticks move, RUMO_BENCH_CPU_SECONDS (20) each.

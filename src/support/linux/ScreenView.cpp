@@ -19,6 +19,8 @@ struct ScreenView {
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shared = false;
+    // The pixmap lies on the image's segment: a present puts nothing.
+    bool shared_pixmap = false;
     Pixmap pixmap = 0;
     GC gc = nullptr;
     Picture source = 0, target = 0;
@@ -76,7 +78,8 @@ XImage* shared_image(ScreenView& v, Visual* visual, int w, int h) {
         return nullptr;
     }
     v.shm.shmaddr = image->data = static_cast<char*>(shmat(v.shm.shmid, nullptr, 0));
-    v.shm.readOnly = True;
+    // Writable, so that a pixmap can lie on it; nothing but the game draws there.
+    v.shm.readOnly = False;
     attach_failed = false;
     XSync(v.x, False);
     int (*before)(Display*, XErrorEvent*) = XSetErrorHandler(note_attach_failure);
@@ -138,7 +141,13 @@ ScreenView* open_screen_view(int frame_w, int frame_h) {
         delete v;
         return nullptr;
     }
-    v->pixmap = XCreatePixmap(x, window, frame_w, frame_h, 24);
+    Bool pixmaps = False;
+    int major = 0, minor = 0;
+    v->shared_pixmap = v->shared && XShmQueryVersion(x, &major, &minor, &pixmaps) && pixmaps &&
+                       XShmPixmapFormat(x) == ZPixmap;
+    v->pixmap = v->shared_pixmap
+                    ? XShmCreatePixmap(x, window, v->shm.shmaddr, &v->shm, frame_w, frame_h, 24)
+                    : XCreatePixmap(x, window, frame_w, frame_h, 24);
     v->gc = XCreateGC(x, v->pixmap, 0, nullptr);
     XRenderPictureAttributes pad{};
     // Samples past the frame's edge repeat the edge, not black.
@@ -163,7 +172,9 @@ void show_view(ScreenView* v, const FrameFit& fit) {
         render.set_picture_transform(v->x, v->source, &t);
     }
     v->fit = fit;
-    if (v->shared)
+    if (v->shared_pixmap) {
+        // Nothing to put: the server reads the frame where the game drew it.
+    } else if (v->shared)
         XShmPutImage(v->x, v->pixmap, v->gc, v->image, 0, 0, 0, 0, w, h, False);
     else
         XPutImage(v->x, v->pixmap, v->gc, v->image, 0, 0, 0, 0, w, h);
