@@ -97,7 +97,8 @@ def inner(game, seconds):
           f"--fullscreen game {fg:.0%} server {fs:.0%} ({ff:.1f} frames/s); "
           f"game {fg / pg:.2f} x, total {(fg + fs) / (pg + ps):.2f} x")  # fmt: skip
     bare = os.path.join(os.path.dirname(game), "bench", "bench_bare_xrender")
-    bg, bs, bf = measure_command([bare, str(seconds + 10)], seconds, frames)
+    # The pixmap on the shared segment, as the game makes it where the server can.
+    bg, bs, bf = measure_command([bare, str(seconds + 10), "200", "pixmap"], seconds, frames)
     print(f"{screen}: bare XRender loop: itself {bg:.0%} server {bs:.0%} ({bf:.1f} frames/s); "
           f"the game's present against it: server {fs / bs:.2f} x")  # fmt: skip
 
