@@ -36,8 +36,8 @@ const NEUTRAL = [760, 50];
 const ROOT_PLACES = [[153, 275], [90, 340], [176, 403]];
 const DIALOG_PLACES = [[114, 509], [550, 509]];
 const START1 = [250, 250], START2 = [450, 250];
-// New games after "Sim" that the browser's stack must hold (it held about
-// 3,900 when this was written), and the headroom the game keeps for its end.
+// New games after "Sim" that the browser's stack must hold (Chromium held
+// about 2,900 when this was written), and the headroom the game keeps for its end.
 const MIN_GAMES = 2000;
 const KEPT_HEADROOM = 2000;
 // Inside the exit dialog's "Sim" zone, which no zone of the root menu
