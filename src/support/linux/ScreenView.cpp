@@ -196,22 +196,30 @@ bool show_desktop_pointer() {
     return true;
 }
 
-void ask_fullscreen() {
-    const char* display = library_display();
-    Display* x = display ? XOpenDisplay(display) : nullptr;
-    if (!x) return;
-    // The window manager's is the outer of the library's two windows.
-    const Window managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+namespace {
+// The window manager's is the outer of the library's two windows.
+Window managed_window() { return _xwin.wm_window ? _xwin.wm_window : _xwin.window; }
+
+// action: 1 adds fullscreen to the managed window's state, 2 toggles it.
+void send_fullscreen_state(Display* x, Window managed, long action) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = managed;
     e.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+    e.xclient.data.l[0] = action;
     e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
     e.xclient.data.l[3] = 1; // a normal application
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &e);
+}
+} // namespace
+
+void ask_fullscreen() {
+    const char* display = library_display();
+    Display* x = display ? XOpenDisplay(display) : nullptr;
+    if (!x) return;
+    send_fullscreen_state(x, managed_window(), 1);
     XCloseDisplay(x);
 }
 
@@ -226,7 +234,7 @@ bool let_window_resize(int most_w, int most_h) {
     const char* display = library_display();
     watcher = display ? XOpenDisplay(display) : nullptr;
     if (!watcher) return false;
-    watched = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+    watched = managed_window();
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize;
     hints->min_width = 400;
@@ -267,17 +275,7 @@ bool window_resized(int& w, int& h) {
 
 void toggle_fullscreen() {
     if (!watcher) return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = watched;
-    e.xclient.message_type = XInternAtom(watcher, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2; // _NET_WM_STATE_TOGGLE
-    e.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(watcher, "_NET_WM_STATE_FULLSCREEN", False));
-    e.xclient.data.l[3] = 1;
-    XSendEvent(watcher, DefaultRootWindow(watcher), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    send_fullscreen_state(watcher, watched, 2);
     XFlush(watcher);
 }
 
