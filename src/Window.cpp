@@ -34,8 +34,8 @@ int scale = 1;
 BITMAP* wide = nullptr;
 
 // Fullscreen: the picture's place in the desktop-sized window. The server
-// scales it when it can (`view`, whose rows become the back buffer's, so a
-// present copies nothing); otherwise the CPU samples it into `fitted` with
+// scales it when it can (`view`, whose frames' rows become the back
+// buffer's in turn, so a present copies nothing); otherwise the CPU samples it into `fitted` with
 // the same nearest pixels.
 bool fitting = false;
 FrameFit fit;
@@ -100,11 +100,16 @@ bool view_reads(BITMAP* buffer) {
            makecol32(0, 0, 0xff) == 0xff;
 }
 
-void bind_to_view(BITMAP* buffer) {
-    for (int y = 0; y < kHeight; ++y) {
-        std::memcpy(view_row(view, y), buffer->line[y], kWidth * 4);
+// The back buffer's rows become the view's frame to draw.
+void point_at_view(BITMAP* buffer) {
+    for (int y = 0; y < kHeight; ++y)
         buffer->line[y] = reinterpret_cast<unsigned char*>(view_row(view, y));
-    }
+}
+
+void bind_to_view(BITMAP* buffer) {
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(view_row(view, y), buffer->line[y], kWidth * 4);
+    point_at_view(buffer);
     bound = buffer;
 }
 
@@ -171,9 +176,12 @@ namespace {
 void present_frame(BITMAP* buffer) {
     if (fitting) {
         if (view && buffer != bound && view_reads(buffer)) bind_to_view(buffer);
-        if (view && buffer == bound)
+        if (view && buffer == bound) {
+            // The frame to draw next holds an older picture: every present
+            // is followed by a clear.
             show_view(view, fit);
-        else
+            point_at_view(buffer);
+        } else
             present_on_cpu(buffer);
         return;
     }
@@ -245,7 +253,7 @@ void end_frame(BITMAP* buffer) {
         // frame is shown again, as an exposed window would be black.
         while (in_background()) {
             rest(20);
-            if (fitting && view && buffer == bound) show_view(view, fit);
+            if (fitting && view && buffer == bound) show_view_again(view, fit);
         }
         let_go_of_released_keys();
     }

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-// A frame of 32-bit pixels (0x00RRGGBB) that the display server scales
-// onto the library's open window, nearest pixel, as FrameFit samples. The
-// frame's memory is shared with the server where it can be, so a present
-// copies nothing on the game's side. Each call goes through a connection of
-// the view's own, never the library's.
+// Frames of 32-bit pixels (0x00RRGGBB) that the display server scales onto
+// the library's open window, nearest pixel, as FrameFit samples. The frames'
+// memory is shared with the server where it can be, so a present copies
+// nothing on the game's side. Each call goes through a connection of the
+// view's own, never the library's.
 struct ScreenView;
 
 // Opens a view of frame_w x frame_h; nullptr when the server cannot scale
@@ -16,12 +16,16 @@ struct ScreenView;
 // without the server's scaling (Windows): the caller scales on the CPU then.
 ScreenView* open_screen_view(int frame_w, int frame_h);
 
-// The frame's rows: draw into them, then show them.
+// The rows of the frame to draw: draw into them, then show them.
 std::uint32_t* view_row(ScreenView* view, int y);
 
 // Shows the frame at `fit` in the window and returns once the server has
-// read it, so that the rows may be drawn into again.
+// read it. The next frame is drawn into other rows: view_row gives them
+// from then on, holding what they held two frames before.
 void show_view(ScreenView* view, const FrameFit& fit);
+
+// Shows the frame last shown again (a window exposed while the game waits).
+void show_view_again(ScreenView* view, const FrameFit& fit);
 
 // Gives the window the desktop's arrow pointer in place of the library's,
 // which it draws into its own screen: a scaled picture covers or smears

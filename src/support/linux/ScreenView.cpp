@@ -13,17 +13,29 @@
 #include <sys/shm.h>
 #include <xalleg.h>
 
+// One of the view's two frames: its image, the pixmap the server reads it
+// from (lying on the image's segment where the server can) and the picture
+// it is scaled from.
+struct ViewFrame {
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    Pixmap pixmap = 0;
+    Picture source = 0;
+};
+
 struct ScreenView {
     Display* x = nullptr;
     Window window = 0;
-    XImage* image = nullptr;
-    XShmSegmentInfo shm{};
     bool shared = false;
-    // The pixmap lies on the image's segment: a present puts nothing.
+    // The pixmaps lie on the images' segments: a present puts nothing.
     bool shared_pixmap = false;
-    Pixmap pixmap = 0;
     GC gc = nullptr;
-    Picture source = 0, target = 0;
+    Picture target = 0;
+    // The game draws into one frame while the other is the one last shown:
+    // memory the server has just read costs the game three times as much to
+    // write at once (bench/run.sh --fullscreen), so it is written a frame later.
+    ViewFrame frames[2];
+    int back = 0, shown = -1;
     FrameFit fit;
 };
 
@@ -67,26 +79,26 @@ extern "C" int note_attach_failure(Display*, XErrorEvent*) {
 // A shared image whose segment is marked for removal as soon as both sides
 // hold it, so that no end of the run leaves it behind; nullptr when the
 // server cannot share (another machine's, or no MIT-SHM).
-XImage* shared_image(ScreenView& v, Visual* visual, int w, int h) {
-    if (!XShmQueryExtension(v.x)) return nullptr;
-    XImage* image = XShmCreateImage(v.x, visual, 24, ZPixmap, nullptr, &v.shm, w, h);
+XImage* shared_image(Display* x, XShmSegmentInfo& shm, Visual* visual, int w, int h) {
+    if (!XShmQueryExtension(x)) return nullptr;
+    XImage* image = XShmCreateImage(x, visual, 24, ZPixmap, nullptr, &shm, w, h);
     if (!image) return nullptr;
-    v.shm.shmid =
+    shm.shmid =
         shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
-    if (v.shm.shmid < 0) {
+    if (shm.shmid < 0) {
         XDestroyImage(image);
         return nullptr;
     }
-    v.shm.shmaddr = image->data = static_cast<char*>(shmat(v.shm.shmid, nullptr, 0));
+    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
     // Writable, so that a pixmap can lie on it; nothing but the game draws there.
-    v.shm.readOnly = False;
+    shm.readOnly = False;
     attach_failed = false;
-    XSync(v.x, False);
+    XSync(x, False);
     int (*before)(Display*, XErrorEvent*) = XSetErrorHandler(note_attach_failure);
-    const bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(v.x, &v.shm) &&
-                          (XSync(v.x, False), !attach_failed);
+    const bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(x, &shm) &&
+                          (XSync(x, False), !attach_failed);
     XSetErrorHandler(before);
-    shmctl(v.shm.shmid, IPC_RMID, nullptr);
+    shmctl(shm.shmid, IPC_RMID, nullptr);
     if (!attached) {
         if (image->data != reinterpret_cast<char*>(-1)) shmdt(image->data);
         image->data = nullptr;
@@ -133,54 +145,83 @@ ScreenView* open_screen_view(int frame_w, int frame_h) {
     auto* v = new ScreenView;
     v->x = x;
     v->window = window;
-    v->image = shared_image(*v, a.visual, frame_w, frame_h);
-    v->shared = v->image != nullptr;
-    if (!v->image) v->image = plain_image(x, a.visual, frame_w, frame_h);
-    if (!v->image || v->image->bits_per_pixel != 32 || v->image->bytes_per_line != frame_w * 4) {
-        XCloseDisplay(x);
-        delete v;
-        return nullptr;
+    // Both frames on shared segments, or neither.
+    ViewFrame& first = v->frames[0];
+    first.image = shared_image(x, first.shm, a.visual, frame_w, frame_h);
+    v->frames[1].image =
+        first.image ? shared_image(x, v->frames[1].shm, a.visual, frame_w, frame_h) : nullptr;
+    v->shared = v->frames[1].image != nullptr;
+    if (first.image && !v->shared) {
+        XShmDetach(x, &first.shm);
+        shmdt(first.shm.shmaddr);
+        first.image->data = nullptr;
+        XDestroyImage(first.image);
+        first.image = nullptr;
+    }
+    for (ViewFrame& f : v->frames) {
+        if (!v->shared) f.image = plain_image(x, a.visual, frame_w, frame_h);
+        if (!f.image || f.image->bits_per_pixel != 32 || f.image->bytes_per_line != frame_w * 4) {
+            XCloseDisplay(x);
+            delete v;
+            return nullptr;
+        }
     }
     Bool pixmaps = False;
     int major = 0, minor = 0;
     v->shared_pixmap = v->shared && XShmQueryVersion(x, &major, &minor, &pixmaps) && pixmaps &&
                        XShmPixmapFormat(x) == ZPixmap;
-    v->pixmap = v->shared_pixmap
-                    ? XShmCreatePixmap(x, window, v->shm.shmaddr, &v->shm, frame_w, frame_h, 24)
-                    : XCreatePixmap(x, window, frame_w, frame_h, 24);
-    v->gc = XCreateGC(x, v->pixmap, 0, nullptr);
     XRenderPictureAttributes pad{};
     // Samples past the frame's edge repeat the edge, not black.
     pad.repeat = RepeatPad;
-    v->source = render.create_picture(x, v->pixmap, frame_format, CPRepeat, &pad);
-    render.set_picture_filter(x, v->source, FilterNearest, nullptr, 0);
+    for (ViewFrame& f : v->frames) {
+        f.pixmap = v->shared_pixmap
+                       ? XShmCreatePixmap(x, window, f.shm.shmaddr, &f.shm, frame_w, frame_h, 24)
+                       : XCreatePixmap(x, window, frame_w, frame_h, 24);
+        f.source = render.create_picture(x, f.pixmap, frame_format, CPRepeat, &pad);
+        render.set_picture_filter(x, f.source, FilterNearest, nullptr, 0);
+    }
+    v->gc = XCreateGC(x, v->frames[0].pixmap, 0, nullptr);
     v->target = render.create_picture(x, window, window_format, 0, nullptr);
     return v;
 }
 
 std::uint32_t* view_row(ScreenView* v, int y) {
-    return reinterpret_cast<std::uint32_t*>(v->image->data + y * v->image->bytes_per_line);
+    XImage* image = v->frames[v->back].image;
+    return reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line);
 }
 
-void show_view(ScreenView* v, const FrameFit& fit) {
-    const int w = v->image->width, h = v->image->height;
+namespace {
+void show_frame(ScreenView* v, const FrameFit& fit, ViewFrame& f) {
+    const int w = f.image->width, h = f.image->height;
     if (fit.w != v->fit.w || fit.h != v->fit.h) {
         XTransform t{};
         t.matrix[0][0] = fixed_step(w, fit.w);
         t.matrix[1][1] = fixed_step(h, fit.h);
         t.matrix[2][2] = 1 << 16;
-        render.set_picture_transform(v->x, v->source, &t);
+        for (ViewFrame& each : v->frames)
+            render.set_picture_transform(v->x, each.source, &t);
     }
     v->fit = fit;
     if (v->shared_pixmap) {
         // Nothing to put: the server reads the frame where the game drew it.
     } else if (v->shared)
-        XShmPutImage(v->x, v->pixmap, v->gc, v->image, 0, 0, 0, 0, w, h, False);
+        XShmPutImage(v->x, f.pixmap, v->gc, f.image, 0, 0, 0, 0, w, h, False);
     else
-        XPutImage(v->x, v->pixmap, v->gc, v->image, 0, 0, 0, 0, w, h);
-    render.composite(v->x, PictOpSrc, v->source, None, v->target, 0, 0, 0, 0, fit.x, fit.y, fit.w,
+        XPutImage(v->x, f.pixmap, v->gc, f.image, 0, 0, 0, 0, w, h);
+    render.composite(v->x, PictOpSrc, f.source, None, v->target, 0, 0, 0, 0, fit.x, fit.y, fit.w,
                      fit.h);
     XSync(v->x, False);
+}
+} // namespace
+
+void show_view(ScreenView* v, const FrameFit& fit) {
+    show_frame(v, fit, v->frames[v->back]);
+    v->shown = v->back;
+    v->back ^= 1;
+}
+
+void show_view_again(ScreenView* v, const FrameFit& fit) {
+    if (v->shown >= 0) show_frame(v, fit, v->frames[v->shown]);
 }
 
 bool show_desktop_pointer() {
