@@ -18,9 +18,11 @@
 #
 # With --fullscreen, the CPU of the game and of the X server with
 # --fullscreen against the plain window, both at --fps 200, on 1920 x 1080
-# and 3840 x 2160 screens (bench/fullscreen.py), RUMO_BENCH_CPU_SECONDS (20) each,
-# then the server's share for the game's present against a bare loop making
-# the same XRender copy at the same pace (bench_bare_xrender).
+# and 3840 x 2160 screens (bench/fullscreen.py), in the root menu and in
+# play, RUMO_BENCH_ROUNDS (5) rounds of RUMO_BENCH_CPU_SECONDS (20) each way;
+# then the server's CPU a frame for the game's present against a bare loop
+# making the same XRender copy at the same pace (bench_bare_xrender), and,
+# where valgrind is installed, the server's instructions a present of both.
 #
 # With --pads, the CPU of the pads' thread (bench/pads.py): no pad, two at
 # rest, two whose sticks move, RUMO_BENCH_CPU_SECONDS (20) each.
@@ -73,8 +75,11 @@ counter=$build/tests/tools/librumo_present_counter.so
 figures() { "$system_python" -B "$root/tests/tools/present_log.py" "$@"; } # reads the counter's logs
 
 if [ "$mode" = fullscreen ]; then
-    # Each screen in a private Xvfb of its own, which the script starts.
-    env -u WITH_XVFB_DISPLAY "$system_python" -B "$root/bench/fullscreen.py" "$game" "$cpu_seconds"
+    # Each screen in a private Xvfb of its own, which the script starts;
+    # callgrind's files in this run's folder.
+    work_folder bench
+    TMPDIR=$work env -u WITH_XVFB_DISPLAY "$system_python" -B "$root/bench/fullscreen.py" \
+        "$game" "$cpu_seconds" "${RUMO_BENCH_ROUNDS:-5}"
     exit 0
 fi
 
