@@ -238,6 +238,13 @@ def composite_calls(dump):
     return total, max(by_caller.values(), key=lambda nc: nc[1])[0]
 
 
+def ask(control, *args):
+    """A request to callgrind in the server; quiet unless it fails."""
+    done = subprocess.run([*control, *args], capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f"fullscreen.py: {' '.join(control + list(args))} failed:\n{done.stderr}")
+
+
 def instructions_inner(game, seconds, out):
     """Under a server run by callgrind: its instructions for each present of
     the game and of the bare loop, counted between a zero and a dump."""
@@ -258,10 +265,9 @@ def instructions_inner(game, seconds, out):
             # Everything is many times slower under callgrind.
             p.wait_first_frame(frames, seconds=180)
             time.sleep(2)
-            subprocess.run([*control, "--zero", server], check=True, stdout=subprocess.DEVNULL)
+            ask(control, "--zero", server)
             time.sleep(seconds)
-            subprocess.run([*control, f"--dump={name}", server], check=True,
-                           stdout=subprocess.DEVNULL)  # fmt: skip
+            ask(control, f"--dump={name}", server)
         (dump,) = glob.glob(os.path.join(out, f"server.*.{n}"))
         counts[name] = composite_calls(dump)
     (gt, gn), (bt, bn) = counts["game"], counts["bare loop"]
