@@ -693,36 +693,40 @@ const cases = {
       (sh) => dialogOption(sh) === 2);
   },
 
-  // The rate of stretches, judged as the wine pace test judges its own: a
-  // busy machine cannot always draw the rate, and a late frame restarts
-  // the schedule by design, so the median may fall short. A stretch counts
-  // whole frames, so each is known to a frame either way. A pacer off by
-  // more than 2% still fails: no stretch surely faster than the rate's
-  // 102%, one at least that may reach its 98%.
+  // The rate of stretches of 1 s. A busy machine cannot always draw the
+  // rate, and a late frame restarts the schedule by design, so only a
+  // stretch in which no frame was late shows the pacer's own rate: each
+  // such stretch may reach 98% of it. No stretch is surely faster than
+  // 102%, and the median stays above 90%. A stretch counts whole frames, so
+  // each is known to a frame either way.
   async pace(g) {
     for (const [query, rate] of [["", 200], ["fps=120", 120]]) {
       await g.open(query);
       await g.root();
       const stretches = await g.page.evaluate(async () => {
         const out = [];
-        let [f, t] = [Module.framesPaced, performance.now()];
+        const count = () => [Module.framesPaced, Module.framesLate || 0, performance.now()];
+        let [f, l, t] = count();
         for (let n = 0; n < 8; n++) {
           await new Promise((resolve) => setTimeout(resolve, 1000));
-          const [f1, t1] = [Module.framesPaced, performance.now()];
-          out.push([f1 - f, (t1 - t) / 1000]);
-          [f, t] = [f1, t1];
+          const [f1, l1, t1] = count();
+          out.push([f1 - f, (t1 - t) / 1000, l1 - l]);
+          [f, l, t] = [f1, l1, t1];
         }
         return out;
       });
       const rates = stretches.map(([frames, seconds]) => frames / seconds).sort((a, b) => a - b);
       const measured = (rates[3] + rates[4]) / 2;
       const surely = Math.max(...stretches.map(([frames, seconds]) => (frames - 1) / seconds));
-      const maybe = Math.max(...stretches.map(([frames, seconds]) => (frames + 1) / seconds));
+      const onTime = stretches.filter(([, , late]) => late === 0);
+      const slow = onTime.filter(([frames, seconds]) => (frames + 1) / seconds < rate * 0.98);
       console.log(`pace: ${query || "default"}: ${measured.toFixed(1)} frames a second ` +
-        `(median of 8 stretches of 1 s; ${rates[0].toFixed(1)} to ${rates[7].toFixed(1)})`);
-      check(surely <= rate * 1.02 && maybe >= rate * 0.98 && measured >= rate * 0.9,
+        `(median of 8 stretches of 1 s; ${rates[0].toFixed(1)} to ${rates[7].toFixed(1)}; ` +
+        `${onTime.length} with no late frame)`);
+      check(surely <= rate * 1.02 && slow.length === 0 && measured >= rate * 0.9,
         `${query || "the default"} held ${measured.toFixed(1)} frames a second ` +
-        `(${rates[0].toFixed(1)} to ${rates[7].toFixed(1)}), not ${rate} ± 2%`);
+        `(${rates[0].toFixed(1)} to ${rates[7].toFixed(1)}; ${slow.length} of the ` +
+        `${onTime.length} stretches with no late frame below 98%), not ${rate} ± 2%`);
       await g.close();
     }
   },
