@@ -35,7 +35,8 @@ struct ScreenView {
     // memory the server has just read costs the game three times as much to
     // write at once (bench/run.sh --fullscreen), so it is written a frame later.
     ViewFrame frames[2];
-    int back = 0, shown = -1;
+    int back = 0;
+    bool shown = false; // the frame last shown is the other one
     FrameFit fit;
 };
 
@@ -216,12 +217,12 @@ void show_frame(ScreenView* v, const FrameFit& fit, ViewFrame& f) {
 
 void show_view(ScreenView* v, const FrameFit& fit) {
     show_frame(v, fit, v->frames[v->back]);
-    v->shown = v->back;
+    v->shown = true;
     v->back ^= 1;
 }
 
 void show_view_again(ScreenView* v, const FrameFit& fit) {
-    if (v->shown >= 0) show_frame(v, fit, v->frames[v->shown]);
+    if (v->shown) show_frame(v, fit, v->frames[v->back ^ 1]);
 }
 
 bool show_desktop_pointer() {
